@@ -1,0 +1,23 @@
+# Sourced by run.sh and test.sh: installs the Debian packages Nobrisk needs, only those missing.
+nobrisk_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic)
+
+nobrisk_install_deps() {
+    local missing=() pkg
+    for pkg in "${nobrisk_packages[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# nobrisk_build <build dir> [cmake options...]
+nobrisk_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)"
+}

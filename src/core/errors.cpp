@@ -1,0 +1,38 @@
+#include "errors.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+NobriskError::NobriskError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+namespace errors {
+
+QString SystemDescription(int errorNumber)
+{
+    QString text = QString::fromLocal8Bit(std::strerror(errorNumber));
+    while (!text.isEmpty() && (text.back() <= u' ' || text.back() == u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString OpenMessage(const QString &path, int errorNumber)
+{
+    return QStringLiteral("ファイル %1 は開けません。 %2 ")
+        .arg(QFileInfo(path).absoluteFilePath(), SystemDescription(errorNumber));
+}
+
+QString CreateMessage(const QString &path, int errorNumber)
+{
+    return QStringLiteral("ファイル \"%1\" を作成できません。%2")
+        .arg(QFileInfo(path).absoluteFilePath(), SystemDescription(errorNumber));
+}
+
+QString DialogText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+} // namespace errors

@@ -1,0 +1,29 @@
+// The error every failing file operation raises, and the texts of its messages.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+class NobriskError : public std::runtime_error
+{
+public:
+    explicit NobriskError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+namespace errors {
+
+inline constexpr char16_t PathNotFound[] = u"指定されたパスが見つかりません";
+inline constexpr char16_t PathTooLong[] = u"指定されたパスが長すぎます";
+
+// The system's text for an errno value, without trailing blanks, line breaks and full stops.
+QString SystemDescription(int errorNumber);
+// "ファイル %s は開けません。 %s " with the absolute path and the system's text.
+QString OpenMessage(const QString &path, int errorNumber);
+// "ファイル "%s" を作成できません。%s" with the absolute path and the system's text.
+QString CreateMessage(const QString &path, int errorNumber);
+// What the error dialog shows: a full stop is added after any character above '.'.
+QString DialogText(const QString &message);
+
+} // namespace errors

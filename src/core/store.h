@@ -1,0 +1,28 @@
+// The post store: one text file per post, one folder per day, under the post folder.
+// Every function works on paths alone; nothing is cached between calls.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+QString MakePostId(const QDateTime &localTime);
+QString DayFolderOf(const QString &postDir, const QString &postId);
+QString PostFileOf(const QString &postDir, const QString &postId);
+void EnsureDayFolder(const QString &postDir, const QString &postId);
+void WritePost(const QString &postFile, const QStringList &lines);
+QString ReadPostText(const QString &postFile);
+QStringList ReadPostLines(const QString &postFile);
+void DeletePost(const QString &postDir, const QString &postId);
+QStringList ListDayFolders(const QString &postDir);
+QStringList ListPostFiles(const QString &dayFolder);
+QString PostIdOfFile(const QString &postFile);
+QString DateTextOf(const QString &postId);
+bool MatchesSearch(const QString &searchText, const QString &postFile);
+void SetAnsiCodePage(const QByteArray &charset); // "CP932", "UTF-8", …; empty: the locale's
+QByteArray AnsiCodePage();                       // the charset in force
+
+} // namespace store
