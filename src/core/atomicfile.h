@@ -1,0 +1,12 @@
+// Writing a whole file so that a crash, a kill or a full disk leaves the old content or the
+// new one, never a truncated file.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes bytes to a temporary file in the target's folder and renames it over the target.
+// An existing target keeps its permissions. Fails with the create message when the folder is
+// missing or not writable, when the target exists without a write bit (checked explicitly:
+// root could write it anyway), or when writing fails; the target is then unchanged.
+void WriteFileAtomically(const QString &path, const QByteArray &bytes);
