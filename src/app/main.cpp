@@ -1,1 +1,26 @@
-int main() { return 0; }
+// Nobrisk: jot short notes into a folder of plain text files.
+#include "F_Main.h"
+#include "store.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Nobrisk"));
+
+    // A light look whatever the desktop's theme.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
+    QApplication::setPalette(palette);
+
+    store::SetAnsiCodePage(QByteArray());
+
+    TFrm_Main window(Platform::desktop());
+    window.show();
+    return app.exec();
+}

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-NobriskError::NobriskError(const QString &message) : std::runtime_error(message.toStdString()) {}
+NobriskError::NobriskError(const QString &message) : std::runtime_error(message.toStdString())
+{
+}
 
 namespace errors {
 

@@ -1,1 +1,97 @@
+// The main window: the compose panel, the search bar and the timeline of post cards.
 #pragma once
+
+#include "platform.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPropertyAnimation;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+// The state the main window's handlers share.
+struct MainState
+{
+    QString PostDir;
+    qint32 DayWindow = 10;
+    qint32 LoadedDays = 0;
+    QString SearchText;
+    bool EditMode = false;
+    float LineHeight = 0;
+};
+
+class TFrm_Main : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFrm_Main(Platform platform, QWidget *parent = nullptr);
+
+    const MainState &state() const { return m_state; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setupMenu();
+    void setupTopPanel();
+    void setupSearchPanel();
+    void setupTimeline();
+    void setupLook();
+    void layoutTopPanel();
+
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void Itm_AlwaysTopClick();
+
+    void applyStoredBounds(const QRect &outer);
+    QRect outerBounds() const;
+    QString settingsPath() const;
+
+    Platform m_platform;
+    MainState m_state;
+    bool m_shown = false;
+    QRect m_storedBounds;
+    QStringList m_startErrors;
+
+    QAction *m_itmAlwaysTop = nullptr;
+    QAction *m_itmDelCheck = nullptr;
+    QAction *m_itmSearch = nullptr;
+    QAction *m_menuViewer = nullptr;
+    QAction *m_menuSelectDir = nullptr;
+
+    QFrame *m_pnlTop = nullptr;
+    QPlainTextEdit *m_memoPost = nullptr;
+    QLabel *m_lblCount = nullptr;
+    QPushButton *m_btnPost = nullptr;
+    QPlainTextEdit *m_memoTmp = nullptr;
+    QPlainTextEdit *m_memoEdt = nullptr;
+    QPropertyAnimation *m_anmPost = nullptr;
+    QPropertyAnimation *m_anmDelete = nullptr;
+
+    QFrame *m_pnlSearch = nullptr;
+    QToolButton *m_btnSearchClose = nullptr;
+    QLineEdit *m_editSearch = nullptr;
+    QPushButton *m_btnSearch = nullptr;
+
+    QScrollArea *m_boxPost = nullptr;
+    QWidget *m_boxContent = nullptr;
+    QVBoxLayout *m_boxLayout = nullptr;
+    QPushButton *m_btnLoad = nullptr;
+    QToolButton *m_btnEdtPost = nullptr;
+    QToolButton *m_btnDelPost = nullptr;
+    QLabel *m_lblTmp = nullptr;
+};

@@ -6,8 +6,7 @@
 
 #include <exception>
 
-template<typename F>
-void Guarded(const Platform &platform, F &&f)
+template<typename F> void Guarded(const Platform &platform, F &&f)
 {
     try {
         f();

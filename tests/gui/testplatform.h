@@ -1,0 +1,48 @@
+// A Platform for window tests: a settable clock, sleeps that advance it, and dialogs that
+// record what they were asked instead of opening.
+#pragma once
+
+#include "platform.h"
+
+#include <QStringList>
+
+#include <memory>
+
+struct TestPlatform
+{
+    struct Record
+    {
+        QDateTime clock = QDateTime(QDate(2024, 3, 4), QTime(9, 5, 7));
+        QList<int> sleeps;
+        QStringList errors;
+        QStringList confirmations;
+        bool confirmAnswer = true;
+        QStringList exportProposals;
+        QString exportAnswer;
+        QString folderAnswer;
+    };
+    std::shared_ptr<Record> record = std::make_shared<Record>();
+
+    Platform make(const QString &exeDir) const
+    {
+        Platform p;
+        p.exeDir = exeDir;
+        auto r = record;
+        p.now = [r] { return r->clock; };
+        p.sleep = [r](int ms) {
+            r->sleeps.append(ms);
+            r->clock = r->clock.addMSecs(ms);
+        };
+        p.confirmDelete = [r](const QString &message) {
+            r->confirmations.append(message);
+            return r->confirmAnswer;
+        };
+        p.chooseFolder = [r](const QString &, const QString &) { return r->folderAnswer; };
+        p.chooseExportFile = [r](const QString &proposed) {
+            r->exportProposals.append(proposed);
+            return r->exportAnswer;
+        };
+        p.showError = [r](const QString &message) { r->errors.append(message); };
+        return p;
+    }
+};
