@@ -1,0 +1,100 @@
+#include "viewerrows.h"
+
+#include "ansicodepage.h"
+#include "errors.h"
+#include "store.h"
+
+namespace viewerrows {
+
+namespace {
+
+bool isDayKey(QStringView name)
+{
+    if (name.size() != 8)
+        return false;
+    for (const QChar c : name) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RangeBound(const QString &dateText)
+{
+    const QString digits = dateText.mid(0, 4) + dateText.mid(5, 2) + dateText.mid(8, 2);
+    bool ok = false;
+    const int bound = digits.toInt(&ok);
+    if (!ok)
+        throw NobriskError(QStringLiteral("'%1' は整数ではありません").arg(digits));
+    return bound;
+}
+
+QString RowText(const QStringList &lines)
+{
+    return lines.join(QString());
+}
+
+QStringList DayFoldersInRange(const QString &postDir, int start, int end)
+{
+    // The listing is ascending, so day keys come oldest first: walk it backwards and stop at
+    // the first day before the start.
+    const QStringList folders = store::ListDayFolders(postDir);
+    QStringList inRange;
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
+        const QStringView name = QStringView(*it).mid(it->lastIndexOf(u'/') + 1);
+        if (!isDayKey(name))
+            continue;
+        const int day = name.toInt();
+        if (day > end)
+            continue;
+        if (day < start)
+            break;
+        inRange.append(*it);
+    }
+    return inRange;
+}
+
+void LoadDayRows(RangeRows &fill, const QString &dayFolder)
+{
+    const QStringList postFiles = store::ListPostFiles(dayFolder);
+    fill.rows.reserve(fill.rows.size() + postFiles.size());
+    for (auto it = postFiles.crbegin(); it != postFiles.crend(); ++it)
+        AddRow(fill, *it);
+}
+
+void AddRow(RangeRows &fill, const QString &postFile)
+{
+    try {
+        const QStringList lines = store::ReadPostLines(postFile);
+        fill.rows.append({store::DateTextOf(store::PostIdOfFile(postFile)), RowText(lines)});
+    } catch (const NobriskError &e) {
+        // One unreadable file must not cost the user the rest of the range.
+        fill.skipped.append(e.message());
+    }
+}
+
+RangeRows ReadRange(const QString &postDir, int start, int end)
+{
+    RangeRows fill;
+    for (const QString &dayFolder : DayFoldersInRange(postDir, start, end))
+        LoadDayRows(fill, dayFolder);
+    return fill;
+}
+
+QString ExportName(const QString &fromText, const QString &toText)
+{
+    return QStringLiteral("Posts_") + QString(fromText).remove(u'/') + u'_' + QString(toText).remove(u'/') +
+           QStringLiteral(".txt");
+}
+
+QByteArray ExportBytes(const QList<Row> &rows)
+{
+    QString text;
+    for (const Row &row : rows)
+        text += row.dateText + u'\t' + row.text + QStringLiteral("\r\n");
+    return ansi::EncodeWithMark(text);
+}
+
+} // namespace viewerrows

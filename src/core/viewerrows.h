@@ -1,0 +1,45 @@
+// The rules of the post viewer: the range bounds read from the date edits, the rows of a range
+// of days, and the export file made from those rows.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace viewerrows {
+
+// One grid row: the date text of the post and its lines joined with nothing between them.
+struct Row
+{
+    QString dateText;
+    QString text;
+};
+
+// The rows of a fill, newest day first and newest post first within a day, with the messages of
+// the post files that could not be read and were left out.
+struct RangeRows
+{
+    QList<Row> rows;
+    QStringList skipped;
+};
+
+// yyyyMMdd from a date edit's text: characters 1-4, 6-7 and 9-10 read as one integer.
+int RangeBound(const QString &dateText);
+QString RowText(const QStringList &lines);
+// The day folders under postDir whose day key lies in [start, end], newest first. Folders whose
+// name is not a day key (a backup folder, say) are no days and are passed over.
+QStringList DayFoldersInRange(const QString &postDir, int start, int end);
+// Appends the rows of one day folder, newest post first.
+void LoadDayRows(RangeRows &fill, const QString &dayFolder);
+// Appends the row of one post file, or its read error when it cannot be read.
+void AddRow(RangeRows &fill, const QString &postFile);
+// The whole fill: lists the day folders once and reads only the post files of the range.
+RangeRows ReadRange(const QString &postDir, int start, int end);
+
+// "Posts_" + first day + "_" + last day + ".txt", the days without their "/".
+QString ExportName(const QString &fromText, const QString &toText);
+// Date text, tab, text and CR LF for every row, in the ANSI code page like a post file.
+QByteArray ExportBytes(const QList<Row> &rows);
+
+} // namespace viewerrows

@@ -1,0 +1,340 @@
+// The post viewer window: its design, the fills at a showing and at a change of date, and the
+// export, with the dialogs replaced by recorders.
+#include "F_Viewer.h"
+#include "errors.h"
+#include "store.h"
+#include "testplatform.h"
+#include "testutil.h"
+
+#include <QAbstractItemModel>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <memory>
+
+using namespace testutil;
+
+class tst_Viewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
+    void init();
+    void cleanup();
+
+    void creation_designAndDatesOfToday();
+    void creation_dateTextIsYearMonthDayWhateverTheLocale();
+    void firstShow_fillsAndWidensColumns();
+    void dateChange_fillsRange_data();
+    void dateChange_fillsRange();
+    void reopen_keepsRangeRefillsAndResetsWidths();
+    void unreadablePosts_skippedWithOneError();
+    void missingPostDir_emptiesGridWithOneError();
+    void export_writesRowsInCodePage_data();
+    void export_writesRowsInCodePage();
+    void export_proposesRangeName();
+    void export_cancelled_writesNothing();
+    void export_cannotCreate_reportsAndWritesNothing();
+
+private:
+    std::unique_ptr<TFrm_Viewer> create();
+    void makeTree();
+    void setRange(TFrm_Viewer &viewer, const QDate &from, const QDate &to);
+    static QStringList gridRows(TFrm_Viewer &viewer);
+    static QDateEdit *dateEdit(TFrm_Viewer &viewer, const char *name);
+    static QTableView *grid(TFrm_Viewer &viewer);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_postDir;
+    TestPlatform m_platform;
+};
+
+void tst_Viewer::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_postDir = m_dir->path() + QStringLiteral("/Posts");
+    m_platform = TestPlatform();
+    m_platform.record->clock = QDateTime(QDate(2020, 3, 18), QTime(10, 0));
+}
+
+void tst_Viewer::cleanup()
+{
+    store::SetAnsiCodePage("UTF-8");
+    QLocale::setDefault(QLocale::c());
+    m_dir.reset();
+}
+
+std::unique_ptr<TFrm_Viewer> tst_Viewer::create()
+{
+    return std::make_unique<TFrm_Viewer>(m_platform.make(m_dir->path()), [this] { return m_postDir; });
+}
+
+// Posts on the 16th, 17th and 18th of March 2020 and a backup folder that is no day. The files
+// carry a UTF-8 mark, so they read the same under every code page.
+void tst_Viewer::makeTree()
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    makePost(m_postDir, QStringLiteral("20200316100000"), mark + "only 16");
+    makePost(m_postDir, QStringLiteral("20200317080000"), mark + "morning 17");
+    makePost(m_postDir, QStringLiteral("20200317213000"), mark + "night\r\n\r\n17\r\n");
+    makePost(m_postDir, QStringLiteral("20200318093005"), mark + "\xE3\x81\x82 18");
+    makePost(m_postDir, QStringLiteral("20200318120000"), mark + "noon\t18");
+    writeBytes(m_postDir + QStringLiteral("/backup/20200317100000.txt"), "old");
+}
+
+void tst_Viewer::setRange(TFrm_Viewer &viewer, const QDate &from, const QDate &to)
+{
+    dateEdit(viewer, "DateEdit_From")->setDate(from);
+    dateEdit(viewer, "DateEdit_To")->setDate(to);
+}
+
+QStringList tst_Viewer::gridRows(TFrm_Viewer &viewer)
+{
+    const QAbstractItemModel *model = grid(viewer)->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append(model->index(row, 0).data().toString() + u'|' + model->index(row, 1).data().toString());
+    return rows;
+}
+
+QDateEdit *tst_Viewer::dateEdit(TFrm_Viewer &viewer, const char *name)
+{
+    auto *edit = viewer.findChild<QDateEdit *>(QLatin1StringView(name));
+    Q_ASSERT(edit);
+    return edit;
+}
+
+QTableView *tst_Viewer::grid(TFrm_Viewer &viewer)
+{
+    auto *view = viewer.findChild<QTableView *>(QStringLiteral("Grd_Post"));
+    Q_ASSERT(view);
+    return view;
+}
+
+void tst_Viewer::creation_designAndDatesOfToday()
+{
+    const auto viewer = create();
+    QCOMPARE(viewer->objectName(), QStringLiteral("Frm_Viewer"));
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("ポストビューワー"));
+    QCOMPARE(viewer->size(), QSize(598, 480));
+    QCOMPARE(viewer->findChild<QWidget *>(QStringLiteral("Pnl_Top"))->height(), 49);
+    QCOMPARE(viewer->findChild<QLabel *>(QStringLiteral("表示期間"))->text(), QStringLiteral("表示期間"));
+    QCOMPARE(viewer->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("～"));
+    QCOMPARE(viewer->findChild<QPushButton *>(QStringLiteral("Btn_Opt"))->text(), QStringLiteral("Text出力"));
+    QVERIFY(viewer->findChild<QWidget *>(QStringLiteral("Pnl_Viewer"))->isAncestorOf(grid(*viewer)));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_From")->date(), QDate(2020, 3, 18));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_To")->date(), QDate(2020, 3, 18));
+
+    QTableView *view = grid(*viewer);
+    QCOMPARE(view->model()->columnCount(), 2);
+    QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("投稿日時"));
+    QCOMPARE(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ポスト内容"));
+    QVERIFY(view->alternatingRowColors());
+    QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!view->horizontalHeader()->sectionsMovable());
+    QCOMPARE(view->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+
+    // DateEdit_To comes first in the tab order, DateEdit_From right after it.
+    QWidget *next = dateEdit(*viewer, "DateEdit_To")->nextInFocusChain();
+    while (dateEdit(*viewer, "DateEdit_To")->isAncestorOf(next))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, dateEdit(*viewer, "DateEdit_From"));
+}
+
+void tst_Viewer::creation_dateTextIsYearMonthDayWhateverTheLocale()
+{
+    // A German short date would read 18.03.20, which the range bounds cannot be read from.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(QDateEdit().displayFormat() != QStringLiteral("yyyy/MM/dd"));
+    makeTree();
+    const auto viewer = create();
+    QCOMPARE(dateEdit(*viewer, "DateEdit_From")->text(), QStringLiteral("2020/03/18"));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_To")->text(), QStringLiteral("2020/03/18"));
+    viewer->show();
+    QCOMPARE(gridRows(*viewer).size(), 2);
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::firstShow_fillsAndWidensColumns()
+{
+    makeTree();
+    const auto viewer = create();
+    QCOMPARE(grid(*viewer)->model()->rowCount(), 0);
+    viewer->show();
+    QCOMPARE(gridRows(*viewer), (QStringList{"2020/03/18 12:00:00|noon\t18", "2020/03/18 09:30:05|あ 18"}));
+    QCOMPARE(grid(*viewer)->columnWidth(0), 170);
+    QCOMPARE(grid(*viewer)->columnWidth(1), 430);
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::dateChange_fillsRange_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList day18{"2020/03/18 12:00:00|noon\t18", "2020/03/18 09:30:05|あ 18"};
+    const QStringList day17{"2020/03/17 21:30:00|night17", "2020/03/17 08:00:00|morning 17"};
+    QTest::newRow("one day of several") << QDate(2020, 3, 17) << QDate(2020, 3, 17) << day17;
+    QTest::newRow("two days") << QDate(2020, 3, 17) << QDate(2020, 3, 18) << day18 + day17;
+    QTest::newRow("no posts") << QDate(2020, 3, 1) << QDate(2020, 3, 15) << QStringList();
+    QTest::newRow("start after end") << QDate(2020, 3, 18) << QDate(2020, 3, 16) << QStringList();
+}
+
+void tst_Viewer::dateChange_fillsRange()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    setRange(*viewer, QDate(2020, 3, 1), QDate(2020, 3, 31));
+    QCOMPARE(gridRows(*viewer).size(), 5);
+
+    setRange(*viewer, from, to);
+    QTEST(gridRows(*viewer), "rows");
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::reopen_keepsRangeRefillsAndResetsWidths()
+{
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 16));
+    QCOMPARE(gridRows(*viewer), QStringList{"2020/03/16 10:00:00|only 16"});
+    grid(*viewer)->setColumnWidth(0, 50);
+    grid(*viewer)->setColumnWidth(1, 60);
+    viewer->close();
+
+    makePost(m_postDir, QStringLiteral("20200316230000"), "late 16");
+    viewer->show();
+    QCOMPARE(dateEdit(*viewer, "DateEdit_From")->text(), QStringLiteral("2020/03/16"));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_To")->text(), QStringLiteral("2020/03/16"));
+    QCOMPARE(gridRows(*viewer), (QStringList{"2020/03/16 23:00:00|late 16", "2020/03/16 10:00:00|only 16"}));
+    QCOMPARE(grid(*viewer)->columnWidth(0), 170);
+    QCOMPARE(grid(*viewer)->columnWidth(1), 430);
+}
+
+void tst_Viewer::unreadablePosts_skippedWithOneError()
+{
+    makeTree();
+    // Links to nothing list as post files but cannot be opened, even by root.
+    const QString gone = m_dir->path() + QStringLiteral("/gone.txt");
+    const QString newest = m_postDir + QStringLiteral("/20200318/20200318130000.txt");
+    QVERIFY(QFile::link(gone, newest));
+    QVERIFY(QFile::link(gone, m_postDir + QStringLiteral("/20200317/20200317000000.txt")));
+    const auto viewer = create();
+    setRange(*viewer, QDate(2020, 3, 17), QDate(2020, 3, 18));
+    m_platform.record->errors.clear();
+
+    viewer->show();
+    QCOMPARE(gridRows(*viewer), (QStringList{"2020/03/18 12:00:00|noon\t18", "2020/03/18 09:30:05|あ 18",
+                                             "2020/03/17 21:30:00|night17", "2020/03/17 08:00:00|morning 17"}));
+    QCOMPARE(m_platform.record->errors, QStringList{errors::OpenMessage(newest, ENOENT)});
+    QCOMPARE(grid(*viewer)->columnWidth(0), 170);
+}
+
+void tst_Viewer::missingPostDir_emptiesGridWithOneError()
+{
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    QCOMPARE(gridRows(*viewer).size(), 2);
+
+    m_postDir = m_dir->path() + QStringLiteral("/Elsewhere");
+    dateEdit(*viewer, "DateEdit_From")->setDate(QDate(2020, 3, 17));
+    QCOMPARE(gridRows(*viewer), QStringList());
+    QCOMPARE(m_platform.record->errors, QStringList{QString::fromUtf16(errors::PathNotFound)});
+}
+
+void tst_Viewer::export_writesRowsInCodePage_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray rows = "2020/03/18 12:00:00\tnoon\t18\r\n2020/03/18 09:30:05\t";
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << QDate(2020, 3, 18) << "Posts_20200318_20200318.txt"
+                           << "\xEF\xBB\xBF" + rows + "\xE3\x81\x82 18\r\n";
+    QTest::newRow("CP932") << QByteArray("CP932") << QDate(2020, 3, 18) << "Posts_20200318_20200318.txt"
+                           << rows + "\x82\xA0 18\r\n";
+    QTest::newRow("UTF-8, empty grid") << QByteArray("UTF-8") << QDate(2020, 3, 19) << "Posts_20200319_20200318.txt"
+                                       << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("CP932, empty grid") << QByteArray("CP932") << QDate(2020, 3, 19) << "Posts_20200319_20200318.txt"
+                                       << QByteArray();
+}
+
+void tst_Viewer::export_writesRowsInCodePage()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QDate, from);
+    store::SetAnsiCodePage(codePage);
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    dateEdit(*viewer, "DateEdit_From")->setDate(from);
+    const QString target = m_dir->path() + QStringLiteral("/out.txt");
+    writeBytes(target, QByteArray(200, 'x'));
+    m_platform.record->exportAnswer = target;
+
+    viewer->findChild<QPushButton *>(QStringLiteral("Btn_Opt"))->click();
+    QFETCH(QString, proposed);
+    QCOMPARE(m_platform.record->exportProposals, QStringList{proposed});
+    QTEST(readBytes(target), "bytes");
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::export_proposesRangeName()
+{
+    const auto viewer = create();
+    setRange(*viewer, QDate(2020, 3, 1), QDate(2020, 3, 18));
+    viewer->findChild<QPushButton *>(QStringLiteral("Btn_Opt"))->click();
+    QCOMPARE(m_platform.record->exportProposals, QStringList{"Posts_20200301_20200318.txt"});
+}
+
+void tst_Viewer::export_cancelled_writesNothing()
+{
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    m_platform.record->exportAnswer.clear();
+
+    viewer->findChild<QPushButton *>(QStringLiteral("Btn_Opt"))->click();
+    QCOMPARE(m_platform.record->exportProposals.size(), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"Posts"});
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::export_cannotCreate_reportsAndWritesNothing()
+{
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    // A plain file stands where the export's folder should be.
+    const QString blocker = m_dir->path() + QStringLiteral("/blocker");
+    writeBytes(blocker, "in the way");
+    const QString target = blocker + QStringLiteral("/out.txt");
+    m_platform.record->exportAnswer = target;
+
+    viewer->findChild<QPushButton *>(QStringLiteral("Btn_Opt"))->click();
+    QCOMPARE(m_platform.record->errors, QStringList{errors::CreateMessage(target, ENOTDIR)});
+    QCOMPARE(readBytes(blocker), QByteArray("in the way"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             (QStringList{"Posts", "blocker"}));
+    QCOMPARE(gridRows(*viewer).size(), 2);
+}
+
+QTEST_MAIN(tst_Viewer)
+#include "tst_viewer.moc"
