@@ -1,0 +1,185 @@
+// The nine settings in Settings.ini: where each lives, how it is read and its default, and the
+// two ways the file is written (the whole file at close, the post folder alone when chosen).
+#include "settings.h"
+
+#include "atomicfile.h"
+#include "errors.h"
+#include "inifile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace settings {
+
+namespace {
+
+const QString Position = u"position"_s;
+const QString Content = u"Content"_s;
+
+[[noreturn]] void failToOpen(const QString &path, int errorNumber)
+{
+    throw NobriskError(errors::OpenMessage(path, errorNumber));
+}
+
+// The file's bytes; nothing when there is no file. A folder in its place or a file that cannot
+// be read is an error: treating it as missing would let the next write replace what it holds.
+QByteArray readFileIfExists(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        failToOpen(path, errno);
+    }
+    struct stat st;
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    QByteArray bytes;
+    char buffer[16384];
+    while (error == 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    if (error != 0)
+        failToOpen(path, error);
+    return bytes;
+}
+
+bool isDigitOf(QChar c, int base, int *digit)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        *digit = u - u'0';
+    else if (base == 16 && u >= u'a' && u <= u'f')
+        *digit = u - u'a' + 10;
+    else if (base == 16 && u >= u'A' && u <= u'F')
+        *digit = u - u'A' + 10;
+    else
+        return false;
+    return true;
+}
+
+// Decimal with an optional sign, or hexadecimal after "0x" or "$"; the whole value must be the
+// number and it must fit in 32 bits (hexadecimal too: 0xFFFFFFFF does not stand for -1).
+std::optional<int> parseInteger(QStringView text)
+{
+    int base = 10;
+    bool negative = false;
+    if (text.startsWith(u'$')) {
+        base = 16;
+        text = text.mid(1);
+    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.mid(2);
+    } else if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 magnitude = 0;
+    for (QChar c : text) {
+        int digit = 0;
+        if (!isDigitOf(c, base, &digit))
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > qint64(INT_MAX) + 1)
+            return std::nullopt;
+    }
+    const qint64 number = negative ? -magnitude : magnitude;
+    if (number < INT_MIN || number > INT_MAX)
+        return std::nullopt;
+    return int(number);
+}
+
+int readInteger(const ini::Document &document, const QString &section, const QString &key, int defaultValue)
+{
+    const std::optional<QString> text = document.value(section, key);
+    return text ? parseInteger(*text).value_or(defaultValue) : defaultValue;
+}
+
+bool readBoolean(const ini::Document &document, const QString &section, const QString &key, bool defaultValue)
+{
+    return readInteger(document, section, key, defaultValue ? 1 : 0) != 0;
+}
+
+// A line of the file cannot hold a line break, so a draft line with one inside (possible through
+// this interface, never from the memo, which splits its text into lines) goes in as the lines it
+// shows; written raw it would cut the entry short and turn the rest into lines of their own.
+QStringList withoutLineBreaks(const QStringList &lines)
+{
+    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
+    QStringList result;
+    for (const QString &line : lines)
+        result += line.split(lineBreak);
+    return result;
+}
+
+} // namespace
+
+Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir)
+{
+    const ini::Document document = ini::Document::parse(readFileIfExists(iniPath));
+    Settings values;
+    values.Left = readInteger(document, Position, u"Left"_s, values.Left);
+    values.Top = readInteger(document, Position, u"Top"_s, values.Top);
+    values.Width = readInteger(document, Position, u"Width"_s, values.Width);
+    values.Height = readInteger(document, Position, u"Height"_s, values.Height);
+    values.ForDays = readInteger(document, Content, u"ForDays"_s, values.ForDays);
+    if (const std::optional<QString> text = document.value(Content, u"Text"_s))
+        values.Text = DecodeCommaText(*text);
+    values.StayOnTop = readBoolean(document, Content, u"StayOnTop"_s, values.StayOnTop);
+    values.CheckDel = readBoolean(document, Content, u"CheckDel"_s, values.CheckDel);
+    values.PostDir = document.value(Content, u"PostDir"_s).value_or(defaultPostDir);
+    return values;
+}
+
+void WriteSettings(const QString &iniPath, const Settings &values)
+{
+    // Whatever else the file holds (ForDays, PostDir, keys of other programs) is written back.
+    ini::Document document = ini::Document::parse(readFileIfExists(iniPath));
+    document.setValue(Position, u"Left"_s, QString::number(values.Left));
+    document.setValue(Position, u"Top"_s, QString::number(values.Top));
+    document.setValue(Position, u"Width"_s, QString::number(values.Width));
+    document.setValue(Position, u"Height"_s, QString::number(values.Height));
+    document.setValue(Content, u"Text"_s, EncodeCommaText(withoutLineBreaks(values.Text)));
+    document.setValue(Content, u"StayOnTop"_s, values.StayOnTop ? u"1"_s : u"0"_s);
+    document.setValue(Content, u"CheckDel"_s, values.CheckDel ? u"1"_s : u"0"_s);
+    WriteFileAtomically(iniPath, document.toBytes());
+}
+
+// The reader takes a value from its first non-blank character to its last, so a folder whose
+// path begins or ends with blanks does not read back as written; such paths are not worth a
+// quoting scheme that no other reader of the file would know.
+void WritePostDir(const QString &iniPath, const QString &postDir)
+{
+    const QString failure = u"%1 に書き込めません"_s.arg(iniPath);
+    if (postDir.contains(u'\r') || postDir.contains(u'\n'))
+        throw NobriskError(failure);
+    try {
+        WriteFileAtomically(iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"PostDir"_s, postDir));
+    } catch (const NobriskError &) {
+        throw NobriskError(failure);
+    }
+}
+
+} // namespace settings

@@ -1,0 +1,234 @@
+#include "inifile.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ini {
+
+namespace {
+
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray CrLf = QByteArrayLiteral("\r\n");
+
+struct RawLine
+{
+    QByteArray text;
+    QByteArray ending; // CR LF, CR, LF, or nothing on a last line without one
+};
+
+// Splits at bytes rather than characters so that the single-key update can put every other line
+// back exactly as it was; CR and LF never occur inside a UTF-8 sequence, so the lines are those of
+// the decoded text.
+QList<RawLine> splitLines(const QByteArray &body)
+{
+    QList<RawLine> lines;
+    const qsizetype size = body.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && body.at(end) != '\r' && body.at(end) != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < size)
+            next += (body.at(next) == '\r' && next + 1 < size && body.at(next + 1) == '\n') ? 2 : 1;
+        lines.append({body.mid(start, end - start), body.mid(end, next - end)});
+        start = next;
+    }
+    return lines;
+}
+
+QByteArray withoutByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
+}
+
+// Blanks here are every code from 0 to 32, control characters included, not Unicode white space.
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QString trimmedStart(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && isBlank(text.at(start)))
+        ++start;
+    return text.mid(start);
+}
+
+QString trimmedEnd(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isBlank(text.at(end - 1)))
+        --end;
+    return text.left(end);
+}
+
+QString trimmed(const QString &text)
+{
+    return trimmedStart(trimmedEnd(text));
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+enum class Kind { Skipped, Header, Entry, Bare };
+
+struct Meaning
+{
+    Kind kind = Kind::Skipped;
+    QString name; // the section's name, the entry's key, or a bare entry's whole line
+    QString value;
+};
+
+Meaning classify(const QByteArray &rawLine)
+{
+    const QString line = trimmed(QString::fromUtf8(rawLine));
+    if (line.isEmpty() || line.startsWith(u';'))
+        return {};
+    if (line.startsWith(u'[') && line.endsWith(u']'))
+        return {Kind::Header, trimmed(line.mid(1, line.size() - 2)), {}};
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return {Kind::Bare, line, {}};
+    return {Kind::Entry, trimmedEnd(line.left(equals)), trimmedStart(line.mid(equals + 1))};
+}
+
+} // namespace
+
+Document Document::parse(const QByteArray &bytes)
+{
+    Document document;
+    qsizetype current = -1; // entries ahead of the first section header belong nowhere
+    for (const RawLine &rawLine : splitLines(withoutByteOrderMark(bytes))) {
+        const Meaning meaning = classify(rawLine.text);
+        switch (meaning.kind) {
+        case Kind::Skipped:
+            break;
+        case Kind::Header:
+            current = document.m_sections.size();
+            for (qsizetype i = 0; i < document.m_sections.size(); ++i) {
+                if (sameName(document.m_sections.at(i).name, meaning.name)) {
+                    current = i;
+                    break;
+                }
+            }
+            if (current == document.m_sections.size())
+                document.m_sections.append({meaning.name, {}});
+            break;
+        case Kind::Entry:
+        case Kind::Bare:
+            if (current >= 0)
+                document.m_sections[current].entries.append({meaning.name, meaning.value, meaning.kind == Kind::Bare});
+            break;
+        }
+    }
+    return document;
+}
+
+std::optional<QString> Document::value(const QString &section, const QString &key) const
+{
+    for (const Section &candidate : m_sections) {
+        if (!sameName(candidate.name, section))
+            continue;
+        for (auto entry = candidate.entries.crbegin(); entry != candidate.entries.crend(); ++entry) {
+            if (!entry->bare && sameName(entry->key, key))
+                return entry->value;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void Document::setValue(const QString &section, const QString &key, const QString &value)
+{
+    auto target = std::find_if(m_sections.begin(), m_sections.end(),
+                               [&](const Section &candidate) { return sameName(candidate.name, section); });
+    if (target == m_sections.end()) {
+        m_sections.append({section, {}});
+        target = m_sections.end() - 1;
+    }
+    QList<Entry> &entries = target->entries;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        if (!entries.at(i).bare && sameName(entries.at(i).key, key)) {
+            entries[i].value = value;
+            return;
+        }
+    }
+    entries.append({key, value, false});
+}
+
+QByteArray Document::toBytes() const
+{
+    QString text;
+    for (const Section &section : m_sections) {
+        text += u'[' + section.name + u"]\r\n"_s;
+        for (const Entry &entry : section.entries)
+            text += (entry.bare ? entry.key : entry.key + u'=' + entry.value) + u"\r\n"_s;
+        text += u"\r\n"_s;
+    }
+    return ByteOrderMark + text.toUtf8();
+}
+
+QByteArray SetSingleKey(const QByteArray &bytes, const QString &section, const QString &key, const QString &value)
+{
+    const QByteArray body = withoutByteOrderMark(bytes);
+    if (body.isEmpty()) {
+        Document document;
+        document.setValue(section, key, value);
+        return document.toBytes();
+    }
+
+    QList<RawLine> lines = splitLines(body);
+    // New lines end like the file's first line does, so a file kept with LF alone stays that way.
+    QByteArray ending = CrLf;
+    for (const RawLine &line : lines) {
+        if (!line.ending.isEmpty()) {
+            ending = line.ending;
+            break;
+        }
+    }
+
+    // The same walk as the reader's: the key's last occurrence in any occurrence of the section
+    // is the one that is read, so it is the one to change.
+    bool inSection = false;
+    qsizetype sectionEnd = -1;
+    qsizetype keyLine = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Meaning meaning = classify(lines.at(i).text);
+        if (meaning.kind == Kind::Header)
+            inSection = sameName(meaning.name, section);
+        if (!inSection || meaning.kind == Kind::Skipped)
+            continue;
+        sectionEnd = i;
+        if (meaning.kind == Kind::Entry && sameName(meaning.name, key))
+            keyLine = i;
+    }
+
+    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
+    if (keyLine >= 0) {
+        // The key keeps its spelling and the blanks around it; only what follows "=" changes.
+        QByteArray &text = lines[keyLine].text;
+        text = text.left(text.indexOf('=') + 1) + value.toUtf8();
+    } else if (sectionEnd >= 0) {
+        if (lines.at(sectionEnd).ending.isEmpty())
+            lines[sectionEnd].ending = ending;
+        lines.insert(sectionEnd + 1, {entry, ending});
+    } else {
+        if (lines.last().ending.isEmpty())
+            lines.last().ending = ending;
+        lines.append({'[' + section.toUtf8() + ']', ending});
+        lines.append({entry, ending});
+        lines.append({QByteArray(), ending});
+    }
+
+    QByteArray result = bytes.left(bytes.size() - body.size());
+    for (const RawLine &line : lines)
+        result += line.text + line.ending;
+    return result;
+}
+
+} // namespace ini
