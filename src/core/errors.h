@@ -16,6 +16,9 @@ namespace errors {
 
 inline constexpr char16_t PathNotFound[] = u"指定されたパスが見つかりません";
 inline constexpr char16_t PathTooLong[] = u"指定されたパスが長すぎます";
+// A new post whose second is taken by an existing post even after waiting (the clock stands
+// still or went back).
+inline constexpr char16_t PostIdTaken[] = u"同じ時刻のポストが既にあるため投稿できません。時計の設定を確認してください";
 
 // The system's text for an errno value, without trailing blanks, line breaks and full stops.
 QString SystemDescription(int errorNumber);

@@ -59,7 +59,6 @@ QStringList DayFoldersInRange(const QString &postDir, int start, int end)
 void LoadDayRows(RangeRows &fill, const QString &dayFolder)
 {
     const QStringList postFiles = store::ListPostFiles(dayFolder);
-    fill.rows.reserve(fill.rows.size() + postFiles.size());
     for (auto it = postFiles.crbegin(); it != postFiles.crend(); ++it)
         AddRow(fill, *it);
 }

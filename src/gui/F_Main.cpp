@@ -1,27 +1,47 @@
 #include "F_Main.h"
 
+#include "PostCard.h"
+#include "busycursor.h"
+#include "cardheight.h"
+#include "composer.h"
+#include "daywindow.h"
+#include "errors.h"
 #include "guard.h"
 #include "settings.h"
+#include "store.h"
 #include "windowbounds.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// A card needs a post ID of 14 digits: its name and its place in time come from it.
+bool isPostId(const QString &id)
+{
+    if (id.size() != 14)
+        return false;
+    for (QChar c : id) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
 
 // The memo's text as lines; an empty memo holds none.
 QStringList memoLines(const QPlainTextEdit *memo)
@@ -112,6 +132,9 @@ void TFrm_Main::setupTopPanel()
     m_btnPost = new QPushButton(QStringLiteral("Post It !"), m_pnlTop);
     m_btnPost->setObjectName(QStringLiteral("Btn_Post"));
     m_btnPost->setGeometry(184, 130, 81, 38);
+    connect(m_memoPost, &QPlainTextEdit::textChanged, this,
+            [this] { Guarded(m_platform, [this] { Memo_PostChangeTracking(); }); });
+    connect(m_btnPost, &QPushButton::clicked, this, [this] { Guarded(m_platform, [this] { Btn_PostClick(); }); });
 
     m_memoTmp = new QPlainTextEdit(m_pnlTop);
     m_memoTmp->setObjectName(QStringLiteral("Memo_TMP"));
@@ -127,6 +150,8 @@ void TFrm_Main::setupTopPanel()
     m_anmPost->setDuration(300);
     m_anmPost->setStartValue(0);
     m_anmPost->setEndValue(0);
+    connect(m_anmPost, &QAbstractAnimation::finished, this,
+            [this] { Guarded(m_platform, [this] { Anm_PostFinish(); }); });
 
     m_anmDelete = new QPropertyAnimation(this);
     m_anmDelete->setObjectName(QStringLiteral("Anm_Delete"));
@@ -187,6 +212,8 @@ void TFrm_Main::setupTimeline()
     m_btnLoad = new QPushButton(QStringLiteral("▽"), m_boxContent);
     m_btnLoad->setObjectName(QStringLiteral("Btn_Load_00000000000000"));
     m_btnLoad->setFixedHeight(20);
+    connect(m_btnLoad, &QPushButton::clicked, this,
+            [this] { Guarded(m_platform, [this] { Btn_Load_00000000000000Click(); }); });
     m_boxLayout->addWidget(m_btnLoad);
     m_boxLayout->addStretch(1);
 
@@ -331,10 +358,166 @@ void TFrm_Main::FormShow()
     for (const QString &message : std::as_const(m_startErrors))
         m_platform.showError(message);
     m_startErrors.clear();
+    // At the very first start the post folder does not exist yet; the first post makes it.
+    loadFolders(QFileInfo(m_state.PostDir).isDir() ? store::ListDayFolders(m_state.PostDir) : QStringList(), false);
 }
 
 void TFrm_Main::FormResize()
 {
+    for (PostCard *card : cards())
+        FitCardHeight(card);
+}
+
+void TFrm_Main::Btn_Load_00000000000000Click()
+{
+    m_state.DayWindow += 10;
+    LoadDays(true);
+}
+
+void TFrm_Main::LoadDays(bool append)
+{
+    loadFolders(store::ListDayFolders(m_state.PostDir), append);
+}
+
+void TFrm_Main::loadFolders(const QStringList &folders, bool append)
+{
+    const BusyCursor busy;
+    QStringList skipped;
+    const QList<int> steps = daywindow::LoadSteps(int(folders.size()), m_state.DayWindow, m_state.LoadedDays, append);
+    for (int index : steps) {
+        ++m_state.LoadedDays;
+        if (index < 0)
+            break;
+        LoadDay(folders.at(index), append, skipped);
+    }
+    if (!skipped.isEmpty())
+        m_platform.showError(skipped.join(u'\n'));
+}
+
+void TFrm_Main::LoadDay(const QString &dayFolder, bool append, QStringList &skipped)
+{
+    const QStringList files = daywindow::WithoutCopies(store::ListPostFiles(dayFolder));
+    // The initial load puts every card on top, so it walks oldest first; an append puts every
+    // card at the bottom, so it walks newest first. Either way the newest post ends up highest.
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &file = append ? files.at(files.size() - 1 - i) : files.at(i);
+        try {
+            AddPostCard(file, append);
+        } catch (const std::exception &e) {
+            // One unreadable post must not hide the rest of the timeline.
+            skipped.append(QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+// Builds the card of a post file unless the search rejects it, its name holds no post ID, or
+// its post is shown already (a sync copy such as "<ID> (2).txt", or a day that a new day
+// folder made one older). Returns the card, or nullptr when none was built. The post is read
+// before anything is built, so a failed read leaves no half-built card behind.
+PostCard *TFrm_Main::AddPostCard(const QString &postFile, bool append)
+{
+    if (!store::MatchesSearch(m_state.SearchText, postFile))
+        return nullptr;
+    const QString id = store::PostIdOfFile(postFile);
+    if (!isPostId(id) || cardOf(id))
+        return nullptr;
+    const QString text = store::ReadPostText(postFile);
+
+    auto *card = new PostCard(id, text, store::DateTextOf(id), m_boxContent);
+    FitCardHeight(card);
+    // A card still growing reaches its full height before the animation moves on.
+    if (m_anmPost->state() == QAbstractAnimation::Running)
+        m_anmPost->setCurrentTime(m_anmPost->duration());
+    m_anmPost->setTargetObject(card);
+    m_boxLayout->insertWidget(append ? m_boxLayout->indexOf(m_btnLoad) : 0, card);
+    return card;
+}
+
+void TFrm_Main::Memo_PostChangeTracking()
+{
+    m_lblCount->setText(composer::CounterText(composer::CharacterCount(m_memoPost->toPlainText())));
+}
+
+void TFrm_Main::Btn_PostClick()
+{
+    if (!composer::IsBlank(m_memoPost->toPlainText())) {
+        // Taken: a card of that second is shown, or a post file of it exists (hidden by the
+        // search, or written by another program or machine).
+        const QString id = composer::FreePostId(m_platform.now, m_platform.sleep, [this](const QString &candidate) {
+            return cardOf(candidate) || QFileInfo::exists(store::PostFileOf(m_state.PostDir, candidate));
+        });
+        if (id.isEmpty())
+            throw NobriskError(QString::fromUtf16(errors::PostIdTaken));
+        store::EnsureDayFolder(m_state.PostDir, id);
+        const QString postFile = store::PostFileOf(m_state.PostDir, id);
+        store::WritePost(postFile, m_memoPost->toPlainText().split(u'\n'));
+        m_memoPost->clear();
+        m_lblCount->setText(composer::CounterText(0));
+
+        const QPointer<PostCard> card = AddPostCard(postFile, false);
+        // The card grows from nothing; it must not flash at full height meanwhile.
+        if (card)
+            card->setFixedHeight(0);
+        QCoreApplication::processEvents();
+        if (card) {
+            FitCardHeight(card);
+            m_anmPost->setTargetObject(card);
+            m_anmPost->setStartValue(0);
+            m_anmPost->setEndValue(card->height());
+            m_anmPost->start();
+        }
+    }
+    m_memoPost->setFocus();
+}
+
+void TFrm_Main::Anm_PostFinish()
+{
+    m_anmPost->setTargetObject(nullptr);
+}
+
+PostCard *TFrm_Main::cardOf(const QString &postId) const
+{
+    return m_boxContent->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + postId, Qt::FindDirectChildrenOnly);
+}
+
+QList<PostCard *> TFrm_Main::cards() const
+{
+    return m_boxContent->findChildren<PostCard *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+qreal TFrm_Main::cardTextWidth() const
+{
+    const QMargins box = m_boxLayout->contentsMargins();
+    return m_boxPost->viewport()->width() - box.left() - box.right() - 16;
+}
+
+void TFrm_Main::FitCardHeight(PostCard *card)
+{
+    const int height = cardheight::CardHeight(card->lineCount(cardTextWidth()), m_state.LineHeight);
+    card->setFixedHeight(height);
+    // The text label's height, plus 5.
+    if (m_memoEdt->isVisible() && m_memoEdt->parentWidget() == card)
+        m_memoEdt->setFixedHeight(height - 16 - 17 + 5);
+}
+
+void TFrm_Main::ClearPosts()
+{
+    const BusyCursor busy;
+    // Shared controls go home first: freeing a card frees everything placed on it.
+    m_anmPost->stop();
+    m_anmPost->setTargetObject(nullptr);
+    m_anmDelete->stop();
+    m_anmDelete->setTargetObject(nullptr);
+    for (QWidget *shared : {static_cast<QWidget *>(m_btnDelPost), static_cast<QWidget *>(m_btnEdtPost)}) {
+        shared->setParent(m_boxContent);
+        shared->hide();
+    }
+    m_memoEdt->setParent(m_pnlTop);
+    m_memoEdt->hide();
+    const QList<PostCard *> all = cards();
+    for (qsizetype i = all.size() - 1; i >= 0; --i)
+        delete all.at(i);
+    QCoreApplication::processEvents();
 }
 
 void TFrm_Main::closeEvent(QCloseEvent *event)

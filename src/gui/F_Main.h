@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QStringList>
 
+class PostCard;
 class QAction;
 class QFrame;
 class QLabel;
@@ -44,6 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class tst_Timeline;
+
     void setupMenu();
     void setupTopPanel();
     void setupSearchPanel();
@@ -56,6 +59,20 @@ private:
     void FormResize();
     void FormClose();
     void Itm_AlwaysTopClick();
+    void Btn_Load_00000000000000Click();
+    void Memo_PostChangeTracking();
+    void Btn_PostClick();
+    void Anm_PostFinish();
+
+    void LoadDays(bool append);
+    void loadFolders(const QStringList &folders, bool append);
+    void LoadDay(const QString &dayFolder, bool append, QStringList &skipped);
+    PostCard *AddPostCard(const QString &postFile, bool append);
+    void FitCardHeight(PostCard *card);
+    void ClearPosts();
+    PostCard *cardOf(const QString &postId) const;
+    QList<PostCard *> cards() const;
+    qreal cardTextWidth() const;
 
     void applyStoredBounds(const QRect &outer);
     QRect outerBounds() const;

@@ -14,6 +14,7 @@ struct TestPlatform
     {
         QDateTime clock = QDateTime(QDate(2024, 3, 4), QTime(9, 5, 7));
         QList<int> sleeps;
+        bool sleepAdvancesClock = true;
         QStringList errors;
         QStringList confirmations;
         bool confirmAnswer = true;
@@ -31,7 +32,8 @@ struct TestPlatform
         p.now = [r] { return r->clock; };
         p.sleep = [r](int ms) {
             r->sleeps.append(ms);
-            r->clock = r->clock.addMSecs(ms);
+            if (r->sleepAdvancesClock)
+                r->clock = r->clock.addMSecs(ms);
         };
         p.confirmDelete = [r](const QString &message) {
             r->confirmations.append(message);

@@ -1,0 +1,22 @@
+// The day window: which day folders a load takes, in which order. Folders are counted by
+// age within one listing (the newest folder has age 0), whatever their names or contents.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+namespace daywindow {
+
+// The steps of one load over a listing of folderCount folders, oldest first. Each step is the
+// index of the folder it loads, or -1 for the step that finds no folder left and ends the
+// load. Every step, -1 included, counts one in LoadedDays.
+// The initial load (append false) walks the newest dayWindow + 1 folders from the oldest of
+// them to the newest; an append walks the ages loadedDays … dayWindow from newest to oldest.
+QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool append);
+
+// A day folder's post files without the copies that sync tools make beside a post (such as
+// "<ID> (2).txt" next to "<ID>.txt"): where the post file of an ID is listed, it alone stands
+// for that ID, since edits and deletes address it. Keeps the listing's order.
+QStringList WithoutCopies(const QStringList &postFiles);
+
+} // namespace daywindow

@@ -1,0 +1,80 @@
+#include "PostCard.h"
+
+#include "cardheight.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+PostCard::PostCard(const QString &postId, const QString &text, const QString &dateText, QWidget *parent)
+    : QFrame(parent), m_postId(postId)
+{
+    setObjectName(QStringLiteral("Pnl_Post_") + postId);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(0);
+
+    m_textLabel = new QLabel(this);
+    m_textLabel->setObjectName(QStringLiteral("Lbl_Post_") + postId);
+    m_textLabel->setWordWrap(true);
+    m_textLabel->setTextFormat(Qt::PlainText);
+    m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_textLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_dateLabel = new QLabel(dateText, this);
+    m_dateLabel->setObjectName(QStringLiteral("Lbl_Post_Date_") + postId);
+    m_dateLabel->setFixedHeight(17);
+    m_dateLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_dateLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont dateFont = m_textLabel->font();
+    if (dateFont.pointSizeF() > 1)
+        dateFont.setPointSizeF(dateFont.pointSizeF() - 1);
+    m_dateLabel->setFont(dateFont);
+    QPalette grey = m_dateLabel->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    m_dateLabel->setPalette(grey);
+
+    column->addWidget(m_textLabel, 1);
+    column->addWidget(m_dateLabel);
+    setText(text);
+}
+
+void PostCard::setText(const QString &text)
+{
+    m_lines = cardheight::CardLines(text);
+    m_textLabel->setText(m_lines.join(u'\n'));
+    const QFontMetricsF metrics(m_textLabel->font());
+    m_lineWidths.clear();
+    for (const QString &line : std::as_const(m_lines))
+        m_lineWidths.append(metrics.horizontalAdvance(line));
+}
+
+int PostCard::lineCount(qreal labelWidth) const
+{
+    const QFontMetrics metrics(m_textLabel->font());
+    int count = 0;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        int lines = cardheight::RuleLines(m_lineWidths.at(i), labelWidth);
+        // Only a line at least as wide as the label can wrap; word wrap breaks before the edge
+        // and may need more lines than the rule counts.
+        if (lines > 1 && labelWidth >= 1) {
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, int(labelWidth), 1 << 24),
+                                                       Qt::TextWordWrap | Qt::AlignLeft, m_lines.at(i));
+            lines = std::max(lines, int(std::lround(qreal(wrapped.height()) / metrics.lineSpacing())));
+        }
+        count += lines;
+    }
+    return count;
+}
+
+void PostCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QColor(0xE3, 0xE3, 0xE3));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+}

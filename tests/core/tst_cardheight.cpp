@@ -1,0 +1,81 @@
+// The card height rule: lines of the text, screen lines per line, and the card's height.
+#include "cardheight.h"
+
+#include <QTest>
+
+class tst_CardHeight : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cardLines_data();
+    void cardLines();
+    void ruleLines_data();
+    void ruleLines();
+    void cardHeight_data();
+    void cardHeight();
+};
+
+void tst_CardHeight::cardLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("empty text has no lines") << "" << QStringList();
+    QTest::newRow("one line") << "abc" << QStringList({"abc"});
+    QTest::newRow("CR LF") << "ab\r\ncd" << QStringList({"ab", "cd"});
+    QTest::newRow("lone CR and LF") << "a\rb\nc" << QStringList({"a", "b", "c"});
+    QTest::newRow("trailing CR LF gives an empty last line") << "abc\r\n" << QStringList({"abc", ""});
+    QTest::newRow("empty line between") << "a\r\n\r\nb" << QStringList({"a", "", "b"});
+    QTest::newRow("only a break") << "\r\n" << QStringList({"", ""});
+}
+
+void tst_CardHeight::cardLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(cardheight::CardLines(text), lines);
+}
+
+void tst_CardHeight::ruleLines_data()
+{
+    QTest::addColumn<qreal>("lineWidth");
+    QTest::addColumn<qreal>("labelWidth");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("empty line") << 0.0 << 200.0 << 1;
+    QTest::newRow("slightly narrower") << 199.5 << 200.0 << 1;
+    QTest::newRow("exactly as wide") << 200.0 << 200.0 << 2;
+    QTest::newRow("2.5 times as wide") << 500.0 << 200.0 << 3;
+    QTest::newRow("label without width") << 500.0 << 0.0 << 1;
+}
+
+void tst_CardHeight::ruleLines()
+{
+    QFETCH(qreal, lineWidth);
+    QFETCH(qreal, labelWidth);
+    QFETCH(int, lines);
+    QCOMPARE(cardheight::RuleLines(lineWidth, labelWidth), lines);
+}
+
+void tst_CardHeight::cardHeight_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<float>("lineHeight");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("three short lines") << 3 << 16.0f << 83;
+    QTest::newRow("no lines") << 0 << 16.0f << 35;
+    QTest::newRow("fraction rounds up, never clips") << 2 << 15.25f << 66;
+}
+
+void tst_CardHeight::cardHeight()
+{
+    QFETCH(int, lines);
+    QFETCH(float, lineHeight);
+    QFETCH(int, height);
+    QCOMPARE(cardheight::CardHeight(lines, lineHeight), height);
+}
+
+QTEST_GUILESS_MAIN(tst_CardHeight)
+#include "tst_cardheight.moc"

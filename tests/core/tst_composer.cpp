@@ -1,0 +1,103 @@
+// The compose memo's rules: the counter, the blank test and the choice of a free post ID.
+#include "composer.h"
+
+#include <QSet>
+#include <QTest>
+
+class tst_Composer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void characterCount_data();
+    void characterCount();
+    void isBlank_data();
+    void isBlank();
+    void freePostId_data();
+    void freePostId();
+};
+
+void tst_Composer::characterCount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("counter");
+
+    QTest::newRow("empty") << "" << 0 << "0 文字";
+    QTest::newRow("abc") << "abc" << 3 << "3 文字";
+    QTest::newRow("two lines") << "ab\ncd" << 5 << "5 文字";
+    QTest::newRow("CR LF counts one") << "ab\r\ncd" << 5 << "5 文字";
+    QTest::newRow("break at the end") << "abc\n" << 4 << "4 文字";
+    QTest::newRow("Japanese") << "日本語のメモ" << 6 << "6 文字";
+    QTest::newRow("outside the BMP counts two") << "a😀" << 3 << "3 文字";
+    QTest::newRow("combining marks are not grouped") << "e\u0301" << 2 << "2 文字";
+}
+
+void tst_Composer::characterCount()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, counter);
+    QCOMPARE(composer::CharacterCount(text), count);
+    QCOMPARE(composer::CounterText(count), counter);
+}
+
+void tst_Composer::isBlank_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("blank");
+
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("spaces, tabs and breaks") << " \t\n \r\n" << true;
+    QTest::newRow("control characters") << QString(QChar(0x01)) + QChar(0x1F) << true;
+    QTest::newRow("ideographic space") << "\u3000\u3000" << false;
+    QTest::newRow("non-breaking space") << "\u00A0" << false;
+    QTest::newRow("a letter among blanks") << "  a  " << false;
+}
+
+void tst_Composer::isBlank()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, blank);
+    QCOMPARE(composer::IsBlank(text), blank);
+}
+
+void tst_Composer::freePostId_data()
+{
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<int>("clockStep");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("sleeps");
+
+    QTest::newRow("free at once") << QStringList() << 1000 << "20240304090507" << 0;
+    QTest::newRow("taken, next second free") << QStringList({"20240304090507"}) << 1000 << "20240304090508" << 1;
+    QTest::newRow("three seconds taken") << QStringList({"20240304090507", "20240304090508", "20240304090509"}) << 1000
+                                         << "20240304090510" << 3;
+    QTest::newRow("clock stands still") << QStringList({"20240304090507"}) << 0 << "" << 5;
+    QTest::newRow("clock went back to a taken second")
+        << QStringList({"20240304090507", "20240304090506"}) << -1000 << "20240304090505" << 2;
+}
+
+void tst_Composer::freePostId()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(int, clockStep);
+    QFETCH(QString, id);
+    QFETCH(int, sleeps);
+
+    QDateTime clock(QDate(2024, 3, 4), QTime(9, 5, 7, 999));
+    int slept = 0;
+    const QSet<QString> takenIds(taken.cbegin(), taken.cend());
+    const QString actual = composer::FreePostId([&] { return clock; },
+                                                [&](int ms) {
+                                                    QCOMPARE(ms, 1000);
+                                                    ++slept;
+                                                    clock = clock.addMSecs(clockStep);
+                                                },
+                                                [&](const QString &candidate) { return takenIds.contains(candidate); });
+    QCOMPARE(actual, id);
+    QCOMPARE(slept, sleeps);
+}
+
+QTEST_GUILESS_MAIN(tst_Composer)
+#include "tst_composer.moc"

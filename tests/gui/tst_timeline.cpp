@@ -1,0 +1,367 @@
+// The timeline: which posts get a card, their order, their names and their heights.
+#include "F_Main.h"
+#include "PostCard.h"
+#include "cardheight.h"
+#include "settings.h"
+#include "store.h"
+#include "testplatform.h"
+#include "testutil.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace testutil;
+
+class tst_Timeline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void initialLoad_newestFirst();
+    void card_namesAndDateText();
+    void dayWindow_loadsAndClicks_data();
+    void dayWindow_loadsAndClicks();
+    void backupFolder_countsAsNewestDay();
+    void emptyNewestFolders_firstClickShowsOlderPosts();
+    void negativeForDays_showsNothingUntilClicked();
+    void badFiles_skippedAndReportedOnce();
+    void append_skipsCardsAlreadyShown();
+    void missingPostDir_emptyAtStartReportedLater();
+    void height_followsRuleWithMeasuredWidths();
+    void height_wordWrapNeedsMoreThanRule();
+    void resize_refitsEveryCard();
+    void clearPosts_returnsSharedControls();
+
+private:
+    TFrm_Main &start(int forDays = 10);
+    QStringList cardOrder() const;
+    QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
+    QString dayName(int i) const { return QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")); }
+    PostCard *card(const QString &id) const;
+    qreal labelWidth() const;
+    qreal probeLabelWidth();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TFrm_Main> m_window;
+    TestPlatform m_platform;
+    QFont m_font;
+};
+
+void tst_Timeline::initTestCase()
+{
+    store::SetAnsiCodePage("UTF-8");
+}
+
+void tst_Timeline::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_platform = TestPlatform();
+}
+
+void tst_Timeline::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+TFrm_Main &tst_Timeline::start(int forDays)
+{
+    writeBytes(m_dir->path() + QStringLiteral("/Settings.ini"),
+               "[Content]\r\nForDays=" + QByteArray::number(forDays) + "\r\n");
+    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
+    m_window->show();
+    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+    return *m_window;
+}
+
+// The post IDs of the cards from the top of the timeline down.
+QStringList tst_Timeline::cardOrder() const
+{
+    auto *box = m_window->findChild<QScrollArea *>(QStringLiteral("Box_Post"));
+    auto *layout = static_cast<QVBoxLayout *>(box->widget()->layout());
+    QStringList ids;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto *postCard = qobject_cast<PostCard *>(layout->itemAt(i)->widget()))
+            ids.append(postCard->postId());
+    }
+    // The load-more button stays last, after every card.
+    const int button = layout->indexOf(m_window->findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000")));
+    if (button != int(ids.size()))
+        return {QStringLiteral("button at %1").arg(button)};
+    return ids;
+}
+
+PostCard *tst_Timeline::card(const QString &id) const
+{
+    return m_window->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + id);
+}
+
+qreal tst_Timeline::labelWidth() const
+{
+    return m_window->findChild<QScrollArea *>(QStringLiteral("Box_Post"))->viewport()->width() - 30 - 16;
+}
+
+// The text label's width in a window like the one a test starts next, and its font.
+qreal tst_Timeline::probeLabelWidth()
+{
+    start();
+    const qreal width = labelWidth();
+    m_font = m_window->findChild<QLabel *>(QStringLiteral("Lbl_TMP"))->font();
+    m_window.reset();
+    return width;
+}
+
+void tst_Timeline::initialLoad_newestFirst()
+{
+    makePost(postDir(), QStringLiteral("20240301080000"), "a");
+    makePost(postDir(), QStringLiteral("20240301235959"), "b");
+    makePost(postDir(), QStringLiteral("20240302000000"), "c");
+    makePost(postDir(), QStringLiteral("20240302120000"), "d");
+    TFrm_Main &window = start();
+    QCOMPARE(cardOrder(), QStringList({"20240302120000", "20240302000000", "20240301235959", "20240301080000"}));
+    QCOMPARE(window.state().LoadedDays, 3);
+    // The grow animation rests on the card built last: the newest, at the top.
+    auto *grow = window.findChild<QPropertyAnimation *>(QStringLiteral("Anm_Post"));
+    QCOMPARE(grow->targetObject(), card(QStringLiteral("20240302120000")));
+    QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+void tst_Timeline::card_namesAndDateText()
+{
+    makePost(postDir(), QStringLiteral("20240315093000"), "first\r\nsecond");
+    start();
+    PostCard *postCard = card(QStringLiteral("20240315093000"));
+    QVERIFY(postCard);
+    auto *text = postCard->findChild<QLabel *>(QStringLiteral("Lbl_Post_20240315093000"));
+    auto *date = postCard->findChild<QLabel *>(QStringLiteral("Lbl_Post_Date_20240315093000"));
+    QVERIFY(text && date);
+    QCOMPARE(text->text(), QStringLiteral("first\nsecond"));
+    QCOMPARE(date->text(), QStringLiteral("2024/03/15 09:30:00"));
+    QCOMPARE(date->height(), 17);
+    QCOMPARE(date->font().pointSizeF(), text->font().pointSizeF() - 1);
+    QCOMPARE(date->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+    QVERIFY(text->wordWrap());
+}
+
+void tst_Timeline::dayWindow_loadsAndClicks_data()
+{
+    QTest::addColumn<int>("folders");
+    QTest::addColumn<QList<int>>("cardsAfterEachClick");
+    QTest::addColumn<QList<int>>("loadedDaysAfterEachClick");
+
+    QTest::newRow("none") << 0 << QList<int>{0, 0} << QList<int>{1, 2};
+    QTest::newRow("5") << 5 << QList<int>{5, 5} << QList<int>{6, 7};
+    QTest::newRow("10") << 10 << QList<int>{10, 10} << QList<int>{11, 12};
+    QTest::newRow("11") << 11 << QList<int>{11, 11} << QList<int>{11, 12};
+    QTest::newRow("25") << 25 << QList<int>{11, 21, 25} << QList<int>{11, 21, 26};
+}
+
+// One post per day folder; every load keeps the newest post on top.
+void tst_Timeline::dayWindow_loadsAndClicks()
+{
+    QFETCH(int, folders);
+    QFETCH(QList<int>, cardsAfterEachClick);
+    QFETCH(QList<int>, loadedDaysAfterEachClick);
+
+    QStringList newestFirst;
+    for (int i = 0; i < folders; ++i) {
+        const QString id = dayName(i) + QStringLiteral("120000");
+        makePost(postDir(), id, "post " + id.toLatin1());
+        newestFirst.prepend(id);
+    }
+    QDir().mkpath(postDir());
+    TFrm_Main &window = start();
+    auto *more = window.findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"));
+    for (qsizetype click = 0; click < cardsAfterEachClick.size(); ++click) {
+        if (click > 0)
+            more->click();
+        QCOMPARE(window.state().DayWindow, 10 + 10 * int(click));
+        QCOMPARE(cardOrder(), newestFirst.mid(0, cardsAfterEachClick.at(click)));
+        QCOMPARE(window.state().LoadedDays, loadedDaysAfterEachClick.at(click));
+    }
+    QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+void tst_Timeline::backupFolder_countsAsNewestDay()
+{
+    for (int i = 0; i < 11; ++i)
+        makePost(postDir(), dayName(i) + QStringLiteral("120000"), "x");
+    writeBytes(postDir() + QStringLiteral("/backup/20230101000000.txt"), "old");
+    start();
+    const QStringList order = cardOrder();
+    QCOMPARE(order.size(), 11);
+    QCOMPARE(order.first(), QStringLiteral("20230101000000"));
+    QCOMPARE(order.last(), dayName(1) + QStringLiteral("120000"));
+}
+
+void tst_Timeline::emptyNewestFolders_firstClickShowsOlderPosts()
+{
+    for (int i = 0; i < 5; ++i)
+        makePost(postDir(), dayName(i) + QStringLiteral("120000"), "x");
+    QStringList empty;
+    for (int i = 5; i < 16; ++i)
+        empty.append(dayName(i));
+    makeFolders(postDir(), empty);
+    TFrm_Main &window = start();
+    QCOMPARE(cardOrder(), QStringList());
+    window.findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"))->click();
+    QCOMPARE(cardOrder().size(), 5);
+    QCOMPARE(cardOrder().first(), dayName(4) + QStringLiteral("120000"));
+}
+
+void tst_Timeline::negativeForDays_showsNothingUntilClicked()
+{
+    for (int i = 0; i < 3; ++i)
+        makePost(postDir(), dayName(i) + QStringLiteral("120000"), "x");
+    TFrm_Main &window = start(-5);
+    QCOMPARE(cardOrder(), QStringList());
+    QCOMPARE(window.state().LoadedDays, 0);
+    window.findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"))->click();
+    QCOMPARE(window.state().DayWindow, 5);
+    QCOMPARE(cardOrder().size(), 3);
+    QCOMPARE(cardOrder().first(), dayName(2) + QStringLiteral("120000"));
+}
+
+void tst_Timeline::badFiles_skippedAndReportedOnce()
+{
+    makePost(postDir(), QStringLiteral("20240304090000"), "good one");
+    makePost(postDir(), QStringLiteral("20240304090507"), "original");
+    writeBytes(postDir() + QStringLiteral("/20240304/20240304090507 (2).txt"), "sync copy");
+    writeBytes(postDir() + QStringLiteral("/20240304/notes.txt"), "not a post");
+    writeBytes(postDir() + QStringLiteral("/20240304/2024-03-04 memo.txt"), "not a post either");
+    const QString dangling = postDir() + QStringLiteral("/20240304/20240304100000.txt");
+    QVERIFY(QFile::link(postDir() + QStringLiteral("/nowhere"), dangling));
+    makePost(postDir(), QStringLiteral("20240304110000"), "after the bad one");
+
+    start();
+    QCOMPARE(cardOrder(), QStringList({"20240304110000", "20240304090507", "20240304090000"}));
+    QCOMPARE(card(QStringLiteral("20240304090507"))->textLabel()->text(), QStringLiteral("original"));
+    QCOMPARE(m_platform.record->errors.size(), 1);
+    QVERIFY2(m_platform.record->errors.first().contains(QStringLiteral("20240304100000.txt は開けません。")),
+             qPrintable(m_platform.record->errors.first()));
+}
+
+void tst_Timeline::append_skipsCardsAlreadyShown()
+{
+    for (int i = 0; i < 12; ++i)
+        makePost(postDir(), dayName(i) + QStringLiteral("120000"), "x");
+    TFrm_Main &window = start();
+    QCOMPARE(cardOrder().size(), 11);
+    // A post on a new day makes every folder one day older before the next click.
+    makePost(postDir(), dayName(40) + QStringLiteral("120000"), "new day");
+    window.findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"))->click();
+    QStringList expected;
+    for (int i = 11; i >= 0; --i)
+        expected.append(dayName(i) + QStringLiteral("120000"));
+    QCOMPARE(cardOrder(), expected);
+    QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+void tst_Timeline::missingPostDir_emptyAtStartReportedLater()
+{
+    TFrm_Main &window = start();
+    QCOMPARE(cardOrder(), QStringList());
+    QVERIFY(m_platform.record->errors.isEmpty());
+    window.findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"))->click();
+    QCOMPARE(m_platform.record->errors, QStringList({"指定されたパスが見つかりません"}));
+}
+
+void tst_Timeline::height_followsRuleWithMeasuredWidths()
+{
+    const qreal width = probeLabelWidth();
+    QVERIFY(width > 50);
+    const QFontMetricsF metrics(m_font);
+    // A run of one letter wraps only where the label's edge is, like the rule.
+    QString wide;
+    while (metrics.horizontalAdvance(wide) < 2.5 * width)
+        wide += u'x';
+    makePost(postDir(), QStringLiteral("20240304000001"), "");
+    makePost(postDir(), QStringLiteral("20240304000002"), "one\r\ntwo\r\nthree");
+    makePost(postDir(), QStringLiteral("20240304000003"), "ends with a break\r\n");
+    makePost(postDir(), QStringLiteral("20240304000004"), wide.toLatin1());
+    TFrm_Main &window = start();
+    QCOMPARE(labelWidth(), width);
+
+    const float line = window.state().LineHeight;
+    QCOMPARE(line, float(QFontMetrics(m_font).lineSpacing()));
+    QCOMPARE(card(QStringLiteral("20240304000001"))->height(), 35);
+    QCOMPARE(card(QStringLiteral("20240304000002"))->height(), cardheight::CardHeight(3, line));
+    QCOMPARE(card(QStringLiteral("20240304000003"))->height(), cardheight::CardHeight(2, line));
+    const int wideLines = int(metrics.horizontalAdvance(wide) / width) + 1;
+    QCOMPARE(wideLines, 3);
+    QCOMPARE(card(QStringLiteral("20240304000004"))->height(), cardheight::CardHeight(wideLines, line));
+    // The label the rule divides by is the label the text is drawn in.
+    QTRY_COMPARE(qreal(card(QStringLiteral("20240304000004"))->textLabel()->width()), width);
+}
+
+void tst_Timeline::height_wordWrapNeedsMoreThanRule()
+{
+    const qreal width = probeLabelWidth();
+    const QFontMetricsF metrics(m_font);
+    // Three words of 0.6 label widths each: the rule counts 2 lines, word wrap needs 3.
+    QString word;
+    while (metrics.horizontalAdvance(word) < 0.6 * width)
+        word += u'm';
+    const QString text = word + u' ' + word + u' ' + word;
+    QCOMPARE(cardheight::RuleLines(metrics.horizontalAdvance(text), width), 2);
+    makePost(postDir(), QStringLiteral("20240304000001"), text.toLatin1());
+    TFrm_Main &window = start();
+    QCOMPARE(card(QStringLiteral("20240304000001"))->height(), cardheight::CardHeight(3, window.state().LineHeight));
+}
+
+void tst_Timeline::resize_refitsEveryCard()
+{
+    const qreal width = probeLabelWidth();
+    const QFontMetricsF metrics(m_font);
+    QString wide;
+    while (metrics.horizontalAdvance(wide) < 1.5 * width)
+        wide += u'x';
+    makePost(postDir(), QStringLiteral("20240304000001"), "short");
+    makePost(postDir(), QStringLiteral("20240304000002"), wide.toLatin1());
+    TFrm_Main &window = start();
+    const float line = window.state().LineHeight;
+    QCOMPARE(card(QStringLiteral("20240304000002"))->height(), cardheight::CardHeight(2, line));
+
+    // Removing the file shows that a refit reads nothing.
+    QVERIFY(QFile::remove(postDir() + QStringLiteral("/20240304/20240304000002.txt")));
+    window.resize(window.width() * 3, window.height());
+    QTRY_COMPARE(card(QStringLiteral("20240304000002"))->height(), cardheight::CardHeight(1, line));
+    QCOMPARE(card(QStringLiteral("20240304000001"))->height(), cardheight::CardHeight(1, line));
+    QCOMPARE(cardOrder().size(), 2);
+}
+
+void tst_Timeline::clearPosts_returnsSharedControls()
+{
+    makePost(postDir(), QStringLiteral("20240304000001"), "a");
+    makePost(postDir(), QStringLiteral("20240304000002"), "b");
+    TFrm_Main &window = start();
+    auto *grow = window.findChild<QPropertyAnimation *>(QStringLiteral("Anm_Post"));
+    QVERIFY(grow->targetObject());
+    window.ClearPosts();
+    QCOMPARE(cardOrder(), QStringList());
+    QCOMPARE(grow->targetObject(), nullptr);
+    for (const char *name : {"Btn_Edt_Post", "Btn_Del_Post", "Memo_Edt"}) {
+        auto *shared = window.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(shared, name);
+        QVERIFY(!shared->isVisible());
+        QVERIFY(!qobject_cast<PostCard *>(shared->parentWidget()));
+    }
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(window.state().LoadedDays, 2);
+}
+
+QTEST_MAIN(tst_Timeline)
+#include "tst_timeline.moc"
