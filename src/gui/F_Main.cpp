@@ -1,5 +1,6 @@
 #include "F_Main.h"
 
+#include "F_Viewer.h"
 #include "PostCard.h"
 #include "busycursor.h"
 #include "cardheight.h"
@@ -108,6 +109,7 @@ void TFrm_Main::setupMenu()
 
     m_menuViewer = menuBar()->addAction(QStringLiteral("ビューワー"));
     m_menuViewer->setObjectName(QStringLiteral("Menu_Viewer"));
+    connect(m_menuViewer, &QAction::triggered, this, [this] { Guarded(m_platform, [this] { Menu_ViewerClick(); }); });
 
     m_menuSelectDir = menuBar()->addAction(QStringLiteral("フォルダ選択"));
     m_menuSelectDir->setObjectName(QStringLiteral("Menu_SelectDir"));
@@ -366,6 +368,15 @@ void TFrm_Main::FormResize()
 {
     for (PostCard *card : cards())
         FitCardHeight(card);
+}
+
+// The viewer is made once and kept with its dates; it always reads the current post folder.
+void TFrm_Main::Menu_ViewerClick()
+{
+    if (!m_frmViewer)
+        m_frmViewer = new TFrm_Viewer(
+            m_platform, [this] { return m_state.PostDir; }, this);
+    m_frmViewer->exec();
 }
 
 void TFrm_Main::Btn_Load_00000000000000Click()

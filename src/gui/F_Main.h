@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class PostCard;
+class TFrm_Viewer;
 class QAction;
 class QFrame;
 class QLabel;
@@ -59,6 +60,7 @@ private:
     void FormResize();
     void FormClose();
     void Itm_AlwaysTopClick();
+    void Menu_ViewerClick();
     void Btn_Load_00000000000000Click();
     void Memo_PostChangeTracking();
     void Btn_PostClick();
@@ -111,4 +113,5 @@ private:
     QToolButton *m_btnEdtPost = nullptr;
     QToolButton *m_btnDelPost = nullptr;
     QLabel *m_lblTmp = nullptr;
+    TFrm_Viewer *m_frmViewer = nullptr;
 };

@@ -1,5 +1,6 @@
 // The main window's design, its creation from Settings.ini, the first show and the close.
 #include "F_Main.h"
+#include "F_Viewer.h"
 #include "settings.h"
 #include "store.h"
 #include "testplatform.h"
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -44,6 +46,7 @@ private slots:
     void unreadableSettings_startsWithDefaultsAndReports();
     void failedSettingsWrite_reportedAndWindowCloses();
     void handEditedSettings_keptThroughClose();
+    void viewer_oneWindowForManyOpenings();
 
 private:
     std::unique_ptr<TFrm_Main> create();
@@ -348,6 +351,27 @@ void tst_MainWindow::handEditedSettings_keptThroughClose()
     QCOMPARE(written.ForDays, 30);
     QCOMPARE(written.PostDir, QStringLiteral("/tmp/elsewhere"));
     QCOMPARE(written.Text, QStringList({"a", "b c", ""}));
+}
+
+void tst_MainWindow::viewer_oneWindowForManyOpenings()
+{
+    auto window = create();
+    showAndWait(*window);
+    auto *open = window->findChild<QAction *>(QStringLiteral("Menu_Viewer"));
+    QList<QWidget *> shown;
+    for (int opening = 0; opening < 3; ++opening) {
+        QTimer::singleShot(0, this, [&shown] {
+            QWidget *modal = QApplication::activeModalWidget();
+            shown.append(modal);
+            if (modal)
+                modal->close();
+        });
+        open->trigger();
+    }
+    const QList<TFrm_Viewer *> viewers = window->findChildren<TFrm_Viewer *>();
+    QCOMPARE(viewers.size(), 1);
+    QCOMPARE(shown, QList<QWidget *>({viewers.first(), viewers.first(), viewers.first()}));
+    QCOMPARE(viewers.first()->windowTitle(), QStringLiteral("ポストビューワー"));
 }
 
 QTEST_MAIN(tst_MainWindow)
