@@ -1,5 +1,7 @@
-// Times a full-range fill of the post viewer over ten years of posts, ten a day, next to the
+// Times the store's heavy paths over ten years of posts, ten a day: the timeline's first load
+// (what start-up reads on a big archive), and a full-range fill of the post viewer next to the
 // bare cost of reading the same files, so a slow fill shows as a gap between the two figures.
+#include "daywindow.h"
 #include "store.h"
 #include "viewerrows.h"
 
@@ -73,6 +75,22 @@ int main()
     const int start = first.toString(QStringLiteral("yyyyMMdd")).toInt();
     const int end = last.toString(QStringLiteral("yyyyMMdd")).toInt();
 
+    // The timeline's first load without its widgets: list the day folders, walk the newest
+    // ForDays + 1 of them, read every post of those days once.
+    qsizetype timelinePosts = 0;
+    const double timelineMs = bestMs([&] {
+        timelinePosts = 0;
+        const QStringList folders = store::ListDayFolders(postDir);
+        for (int index : daywindow::LoadSteps(int(folders.size()), 10, 0, false)) {
+            if (index < 0)
+                break;
+            for (const QString &postFile : store::ListPostFiles(folders.at(index))) {
+                store::ReadPostText(postFile);
+                ++timelinePosts;
+            }
+        }
+    });
+
     qsizetype rows = 0;
     const double fillMs = bestMs([&] { rows = viewerrows::ReadRange(postDir, start, end).rows.size(); });
 
@@ -88,6 +106,8 @@ int main()
         }
     });
 
+    std::printf("timeline first load (ForDays 10) in %d day folders: %lld posts read, %.1f ms\n",
+                int(store::ListDayFolders(postDir).size()), static_cast<long long>(timelinePosts), timelineMs);
     std::printf("viewer fill, %d years x %d posts a day (%d posts, %lld rows): %.1f ms\n", Years, PostsPerDay, posts,
                 static_cast<long long>(rows), fillMs);
     std::printf("listing and reading the same %lld post files alone: %.1f ms\n", static_cast<long long>(files), readMs);

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -342,12 +343,31 @@ void TFrm_Main::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (!frame.isNull()) {
-        resize(m_storedBounds.size() - frame);
-        move(m_storedBounds.topLeft());
-    }
+    // Some window managers report the frame only after the window is mapped: the first move
+    // or resize within a second of the show may still bring it.
+    m_frameFitPending = !fitFrameToStoredBounds();
+    if (m_frameFitPending)
+        QTimer::singleShot(1000, this, [this] { m_frameFitPending = false; });
     Guarded(m_platform, [this] { FormShow(); });
+}
+
+bool TFrm_Main::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (m_frameFitPending && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        m_frameFitPending = !fitFrameToStoredBounds();
+    return handled;
+}
+
+// The stored bounds are the outer ones, frame included: the client area is what is left.
+bool TFrm_Main::fitFrameToStoredBounds()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isNull())
+        return false;
+    resize(m_storedBounds.size() - frame);
+    move(m_storedBounds.topLeft());
+    return true;
 }
 
 void TFrm_Main::FormShow()

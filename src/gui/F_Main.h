@@ -41,6 +41,7 @@ public:
     const MainState &state() const { return m_state; }
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,12 +78,14 @@ private:
     qreal cardTextWidth() const;
 
     void applyStoredBounds(const QRect &outer);
+    bool fitFrameToStoredBounds();
     QRect outerBounds() const;
     QString settingsPath() const;
 
     Platform m_platform;
     MainState m_state;
     bool m_shown = false;
+    bool m_frameFitPending = false;
     QRect m_storedBounds;
     QStringList m_startErrors;
 
