@@ -2,19 +2,17 @@
 // two ways the file is written (the whole file at close, the post folder alone when chosen).
 #include "settings.h"
 
-#include "atomicfile.h"
 #include "errors.h"
 #include "inifile.h"
+#include "wholefile.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,43 +23,14 @@ namespace {
 const QString Position = u"position"_s;
 const QString Content = u"Content"_s;
 
-[[noreturn]] void failToOpen(const QString &path, int errorNumber)
-{
-    throw NobriskError(errors::OpenMessage(path, errorNumber));
-}
-
 // The file's bytes; nothing when there is no file. A folder in its place or a file that cannot
 // be read is an error: treating it as missing would let the next write replace what it holds.
 QByteArray readFileIfExists(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return {};
-        failToOpen(path, errno);
-    }
     struct stat st;
-    int error = 0;
-    if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISDIR(st.st_mode))
-        error = EISDIR;
-    QByteArray bytes;
-    char buffer[16384];
-    while (error == 0) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
-    if (error != 0)
-        failToOpen(path, error);
-    return bytes;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return {};
+    return ReadWholeFile(path);
 }
 
 bool isDigitOf(QChar c, int base, int *digit)

@@ -3,9 +3,9 @@
 #include "store.h"
 
 #include "ansicodepage.h"
-#include "atomicfile.h"
 #include "errors.h"
 #include "settings.h"
+#include "wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,35 +30,6 @@ constexpr qsizetype MaxFilePath = 260;
 QString joined(const QString &folder, const QString &name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
-QByteArray readWhole(const QString &postFile)
-{
-    const QByteArray path = QFile::encodeName(postFile);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw NobriskError(errors::OpenMessage(postFile, errno));
-    QByteArray bytes;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(qsizetype(st.st_size));
-    char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            // Reading a folder fails here with EISDIR rather than at the open.
-            const int error = errno;
-            ::close(fd);
-            throw NobriskError(errors::OpenMessage(postFile, error));
-        }
-        bytes.append(chunk, n);
-    }
-    ::close(fd);
-    return bytes;
 }
 
 QString decodeUnicode(QStringDecoder::Encoding encoding, QByteArrayView bytes)
@@ -183,7 +154,7 @@ void WritePost(const QString &postFile, const QStringList &lines)
 
 QString ReadPostText(const QString &postFile)
 {
-    const QString text = decodePost(readWhole(postFile));
+    const QString text = decodePost(ReadWholeFile(postFile));
     QString result = splitLines(text).join(QStringLiteral("\r\n"));
     if (text.endsWith(QStringLiteral("\r\n")))
         result += QStringLiteral("\r\n");
@@ -192,7 +163,7 @@ QString ReadPostText(const QString &postFile)
 
 QStringList ReadPostLines(const QString &postFile)
 {
-    return splitLines(decodePost(readWhole(postFile)));
+    return splitLines(decodePost(ReadWholeFile(postFile)));
 }
 
 void DeletePost(const QString &postDir, const QString &postId)

@@ -1,6 +1,6 @@
 #include "F_Viewer.h"
 
-#include "atomicfile.h"
+#include "wholefile.h"
 #include "guard.h"
 #include "viewerrows.h"
 

@@ -1,9 +1,13 @@
-// Writing a whole file so that a crash, a kill or a full disk leaves the old content or the
-// new one, never a truncated file.
+// Whole files in one go: read with the system's error on failure, and written so that a crash,
+// a kill or a full disk leaves the old content or the new one, never a truncated file.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+// All bytes of a file. Fails with the open message when the file cannot be opened or read
+// (a folder in its place included).
+QByteArray ReadWholeFile(const QString &path);
 
 // Writes bytes to a temporary file in the target's folder and renames it over the target.
 // An existing target keeps its permissions. Fails with the create message when the folder is

@@ -1,4 +1,4 @@
-#include "atomicfile.h"
+#include "wholefile.h"
 
 #include "errors.h"
 
@@ -35,6 +35,34 @@ bool writeAll(int fd, const QByteArray &bytes)
 }
 
 } // namespace
+
+QByteArray ReadWholeFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw NobriskError(errors::OpenMessage(path, errno));
+    QByteArray bytes;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(qsizetype(st.st_size));
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            // Reading a folder fails here with EISDIR rather than at the open.
+            const int error = errno;
+            ::close(fd);
+            throw NobriskError(errors::OpenMessage(path, error));
+        }
+        bytes.append(chunk, n);
+    }
+    ::close(fd);
+    return bytes;
+}
 
 void WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
