@@ -30,6 +30,13 @@ QString CreateMessage(const QString &path, int errorNumber)
         .arg(QFileInfo(path).absoluteFilePath(), SystemDescription(errorNumber));
 }
 
+QString SkippedFiles(const QStringList &messages)
+{
+    if (messages.size() <= 1)
+        return messages.value(0);
+    return messages.first() + QStringLiteral("\nほかに %1 件のファイルを読めませんでした").arg(messages.size() - 1);
+}
+
 QString DialogText(const QString &message)
 {
     if (!message.isEmpty() && message.back() > u'.')

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -26,6 +27,9 @@ QString SystemDescription(int errorNumber);
 QString OpenMessage(const QString &path, int errorNumber);
 // "ファイル "%s" を作成できません。%s" with the absolute path and the system's text.
 QString CreateMessage(const QString &path, int errorNumber);
+// One message for the files a load passed over: the first file's message, and how many more
+// there were.
+QString SkippedFiles(const QStringList &messages);
 // What the error dialog shows: a full stop is added after any character above '.'.
 QString DialogText(const QString &message);
 

@@ -422,7 +422,7 @@ void TFrm_Main::loadFolders(const QStringList &folders, bool append)
         LoadDay(folders.at(index), append, skipped);
     }
     if (!skipped.isEmpty())
-        m_platform.showError(skipped.join(u'\n'));
+        m_platform.showError(errors::SkippedFiles(skipped));
 }
 
 void TFrm_Main::LoadDay(const QString &dayFolder, bool append, QStringList &skipped)

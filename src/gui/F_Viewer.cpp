@@ -1,8 +1,9 @@
 #include "F_Viewer.h"
 
-#include "wholefile.h"
+#include "errors.h"
 #include "guard.h"
 #include "viewerrows.h"
+#include "wholefile.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
@@ -192,5 +193,5 @@ void TFrm_Viewer::LoadRange()
     viewerrows::RangeRows fill = viewerrows::ReadRange(m_postDir(), start, end);
     m_rows->setRows(std::move(fill.rows));
     if (!fill.skipped.isEmpty())
-        m_platform.showError(fill.skipped.first());
+        m_platform.showError(errors::SkippedFiles(fill.skipped));
 }

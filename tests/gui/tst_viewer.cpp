@@ -241,7 +241,8 @@ void tst_Viewer::unreadablePosts_skippedWithOneError()
     viewer->show();
     QCOMPARE(gridRows(*viewer), (QStringList{"2020/03/18 12:00:00|noon\t18", "2020/03/18 09:30:05|あ 18",
                                              "2020/03/17 21:30:00|night17", "2020/03/17 08:00:00|morning 17"}));
-    QCOMPARE(m_platform.record->errors, QStringList{errors::OpenMessage(newest, ENOENT)});
+    QCOMPARE(m_platform.record->errors, QStringList{errors::OpenMessage(newest, ENOENT) +
+                                                    QStringLiteral("\nほかに 1 件のファイルを読めませんでした")});
     QCOMPARE(grid(*viewer)->columnWidth(0), 170);
 }
 
