@@ -5,9 +5,57 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
-#include <cmath>
+namespace {
+
+// Words wrap at their boundaries, and a word longer than the label (a URL, say) breaks inside,
+// so no text ever runs past the card's edge.
+QTextOption wrapOption()
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// Lays one text line out at the given width; returns the number of screen lines it takes.
+int layOut(QTextLayout &layout, qreal width, qreal top, qreal lineSpacing)
+{
+    layout.setTextOption(wrapOption());
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, top + lines * lineSpacing));
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(lines, 1);
+}
+
+// The post's text, drawn line by line with the wrapping the card's height is counted with.
+class CardTextLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const qreal lineSpacing = fontMetrics().lineSpacing();
+        qreal top = 0;
+        for (const QString &line : text().split(u'\n')) {
+            QTextLayout layout(line, font());
+            top += layOut(layout, width(), top, lineSpacing) * lineSpacing;
+            layout.draw(&painter, QPointF(0, 0));
+        }
+    }
+};
+
+} // namespace
 
 PostCard::PostCard(const QString &postId, const QString &text, const QString &dateText, QWidget *parent)
     : QFrame(parent), m_postId(postId)
@@ -17,7 +65,7 @@ PostCard::PostCard(const QString &postId, const QString &text, const QString &da
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
 
-    m_textLabel = new QLabel(this);
+    m_textLabel = new CardTextLabel(this);
     m_textLabel->setObjectName(QStringLiteral("Lbl_Post_") + postId);
     m_textLabel->setWordWrap(true);
     m_textLabel->setTextFormat(Qt::PlainText);
@@ -55,16 +103,14 @@ void PostCard::setText(const QString &text)
 
 int PostCard::lineCount(qreal labelWidth) const
 {
-    const QFontMetrics metrics(m_textLabel->font());
     int count = 0;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         int lines = cardheight::RuleLines(m_lineWidths.at(i), labelWidth);
-        // Only a line at least as wide as the label can wrap; word wrap breaks before the edge
-        // and may need more lines than the rule counts.
-        if (lines > 1 && labelWidth >= 1) {
-            const QRect wrapped = metrics.boundingRect(QRect(0, 0, int(labelWidth), 1 << 24),
-                                                       Qt::TextWordWrap | Qt::AlignLeft, m_lines.at(i));
-            lines = std::max(lines, int(std::lround(qreal(wrapped.height()) / metrics.lineSpacing())));
+        // Only a line at least as wide as the label wraps; wrapping at word boundaries may need
+        // more lines than the rule counts.
+        if (lines > 1 && labelWidth > 0) {
+            QTextLayout layout(m_lines.at(i), m_textLabel->font());
+            lines = std::max(lines, layOut(layout, labelWidth, 0, 0));
         }
         count += lines;
     }

@@ -52,6 +52,7 @@ private:
     PostCard *card(const QString &id) const;
     qreal labelWidth() const;
     qreal probeLabelWidth();
+    QString repeatedTo(QChar letter, qreal width) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TFrm_Main> m_window;
@@ -122,6 +123,16 @@ qreal tst_Timeline::probeLabelWidth()
     m_font = m_window->findChild<QLabel *>(QStringLiteral("Lbl_TMP"))->font();
     m_window.reset();
     return width;
+}
+
+// The letter repeated until the text is at least the given width in the label's font.
+QString tst_Timeline::repeatedTo(QChar letter, qreal width) const
+{
+    const QFontMetricsF metrics(m_font);
+    QString text;
+    while (metrics.horizontalAdvance(text) < width)
+        text += letter;
+    return text;
 }
 
 void tst_Timeline::initialLoad_newestFirst()
@@ -284,10 +295,8 @@ void tst_Timeline::height_followsRuleWithMeasuredWidths()
     const qreal width = probeLabelWidth();
     QVERIFY(width > 50);
     const QFontMetricsF metrics(m_font);
-    // A run of one letter wraps only where the label's edge is, like the rule.
-    QString wide;
-    while (metrics.horizontalAdvance(wide) < 2.5 * width)
-        wide += u'x';
+    // A run of one letter has no word boundary: it breaks at the label's edge, like the rule.
+    const QString wide = repeatedTo(u'x', 2.5 * width);
     makePost(postDir(), QStringLiteral("20240304000001"), "");
     makePost(postDir(), QStringLiteral("20240304000002"), "one\r\ntwo\r\nthree");
     makePost(postDir(), QStringLiteral("20240304000003"), "ends with a break\r\n");
@@ -312,9 +321,7 @@ void tst_Timeline::height_wordWrapNeedsMoreThanRule()
     const qreal width = probeLabelWidth();
     const QFontMetricsF metrics(m_font);
     // Three words of 0.6 label widths each: the rule counts 2 lines, word wrap needs 3.
-    QString word;
-    while (metrics.horizontalAdvance(word) < 0.6 * width)
-        word += u'm';
+    const QString word = repeatedTo(u'm', 0.6 * width);
     const QString text = word + u' ' + word + u' ' + word;
     QCOMPARE(cardheight::RuleLines(metrics.horizontalAdvance(text), width), 2);
     makePost(postDir(), QStringLiteral("20240304000001"), text.toLatin1());
@@ -325,10 +332,7 @@ void tst_Timeline::height_wordWrapNeedsMoreThanRule()
 void tst_Timeline::resize_refitsEveryCard()
 {
     const qreal width = probeLabelWidth();
-    const QFontMetricsF metrics(m_font);
-    QString wide;
-    while (metrics.horizontalAdvance(wide) < 1.5 * width)
-        wide += u'x';
+    const QString wide = repeatedTo(u'x', 1.5 * width);
     makePost(postDir(), QStringLiteral("20240304000001"), "short");
     makePost(postDir(), QStringLiteral("20240304000002"), wide.toLatin1());
     TFrm_Main &window = start();
