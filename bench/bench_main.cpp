@@ -1,10 +1,12 @@
 // Times the store's heavy paths over ten years of posts, ten a day: the timeline's first load
 // (what start-up reads on a big archive), and a full-range fill of the post viewer next to the
 // bare cost of reading the same files, so a slow fill shows as a gap between the two figures.
+#include "bench_window.h"
 #include "daywindow.h"
 #include "store.h"
 #include "viewerrows.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,8 +58,12 @@ template<typename F> double bestMs(F &&f)
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
+    // The window figures need no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     store::SetAnsiCodePage("UTF-8");
     QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -112,5 +118,13 @@ int main()
                 static_cast<long long>(rows), fillMs);
     std::printf("listing and reading the same %lld post files alone: %.1f ms\n", static_cast<long long>(files), readMs);
     std::printf("best of %d runs each\n", Runs);
+
+    QFile ini(dir.path() + QStringLiteral("/Settings.ini"));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write("[Content]\r\nPostDir=" + postDir.toUtf8() + "\r\n") < 0) {
+        std::fprintf(stderr, "cannot write Settings.ini\n");
+        return 1;
+    }
+    ini.close();
+    benchMainWindow(dir.path());
     return 0;
 }
