@@ -192,6 +192,12 @@ QString PostIdOfFile(const QString &postFile)
     return postFile.mid(postFile.lastIndexOf(u'/') + 1).left(14);
 }
 
+bool IsPostId(const QString &postId)
+{
+    return postId.size() == 14 &&
+           std::all_of(postId.cbegin(), postId.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 QString DateTextOf(const QString &postId)
 {
     return postId.mid(0, 4) + u'/' + postId.mid(4, 2) + u'/' + postId.mid(6, 2) + u' ' + postId.mid(8, 2) + u':' +

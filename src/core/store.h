@@ -20,6 +20,7 @@ void DeletePost(const QString &postDir, const QString &postId);
 QStringList ListDayFolders(const QString &postDir);
 QStringList ListPostFiles(const QString &dayFolder);
 QString PostIdOfFile(const QString &postFile);
+bool IsPostId(const QString &postId); // 14 digits: a name a card can carry and a time
 QString DateTextOf(const QString &postId);
 bool MatchesSearch(const QString &searchText, const QString &postFile);
 void SetAnsiCodePage(const QByteArray &charset); // "CP932", "UTF-8", …; empty: the locale's

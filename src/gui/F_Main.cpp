@@ -33,18 +33,6 @@
 
 namespace {
 
-// A card needs a post ID of 14 digits: its name and its place in time come from it.
-bool isPostId(const QString &id)
-{
-    if (id.size() != 14)
-        return false;
-    for (QChar c : id) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 // The memo's text as lines; an empty memo holds none.
 QStringList memoLines(const QPlainTextEdit *memo)
 {
@@ -450,7 +438,7 @@ PostCard *TFrm_Main::AddPostCard(const QString &postFile, bool append)
     if (!store::MatchesSearch(m_state.SearchText, postFile))
         return nullptr;
     const QString id = store::PostIdOfFile(postFile);
-    if (!isPostId(id) || cardOf(id))
+    if (!store::IsPostId(id) || cardOf(id))
         return nullptr;
     const QString text = store::ReadPostText(postFile);
 

@@ -138,25 +138,32 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("isPostId");
         QTest::newRow("written file") << "/p/20240304/20240304090507.txt"
-                                      << "20240304090507";
+                                      << "20240304090507" << true;
         QTest::newRow("copy") << "/p/20240304/20240304090507 (2).txt"
-                              << "20240304090507";
+                              << "20240304090507" << true;
         QTest::newRow("folder plays no part") << "/p/backup/20230101120000.txt"
-                                              << "20230101120000";
+                                              << "20230101120000" << true;
         QTest::newRow("short name whole, extension included") << "/p/x/a.txt"
-                                                              << "a.txt";
+                                                              << "a.txt" << false;
         QTest::newRow("exactly 14 with extension") << "/p/x/1234567890.txt"
-                                                   << "1234567890.txt";
+                                                   << "1234567890.txt" << false;
         QTest::newRow("no folder") << "20240304090507.txt"
-                                   << "20240304090507";
+                                   << "20240304090507" << true;
+        QTest::newRow("dashed date") << "/p/x/2024-03-04 memo.txt"
+                                     << "2024-03-04 mem" << false;
+        QTest::newRow("full-width digits") << "/p/x/２０２４０３０４０９０５０７.txt"
+                                           << "２０２４０３０４０９０５０７" << false;
     }
 
     void postIdOfFile()
     {
         QFETCH(QString, path);
         QFETCH(QString, id);
+        QFETCH(bool, isPostId);
         QCOMPARE(store::PostIdOfFile(path), id);
+        QCOMPARE(store::IsPostId(id), isPostId);
     }
 
     void ansiCodePage_data()
