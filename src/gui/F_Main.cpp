@@ -31,6 +31,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The memo's text as lines; an empty memo holds none.
@@ -389,7 +392,8 @@ void TFrm_Main::Menu_ViewerClick()
 
 void TFrm_Main::Btn_Load_00000000000000Click()
 {
-    m_state.DayWindow += 10;
+    // A hand-written ForDays near the top of the range must not wrap around.
+    m_state.DayWindow = std::min<qint64>(qint64(m_state.DayWindow) + 10, std::numeric_limits<qint32>::max());
     LoadDays(true);
 }
 

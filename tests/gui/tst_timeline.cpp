@@ -36,6 +36,7 @@ private slots:
     void backupFolder_countsAsNewestDay();
     void emptyNewestFolders_firstClickShowsOlderPosts();
     void negativeForDays_showsNothingUntilClicked();
+    void hugeForDays_clickDoesNotWrap();
     void badFiles_skippedAndReportedOnce();
     void append_skipsCardsAlreadyShown();
     void missingPostDir_emptyAtStartReportedLater();
@@ -244,6 +245,17 @@ void tst_Timeline::negativeForDays_showsNothingUntilClicked()
     QCOMPARE(window.state().DayWindow, 5);
     QCOMPARE(cardOrder().size(), 3);
     QCOMPARE(cardOrder().first(), dayName(2) + QStringLiteral("120000"));
+}
+
+void tst_Timeline::hugeForDays_clickDoesNotWrap()
+{
+    makePost(postDir(), QStringLiteral("20240304120000"), "x");
+    TFrm_Main &window = start(std::numeric_limits<qint32>::max() - 3);
+    QCOMPARE(cardOrder(), QStringList({"20240304120000"}));
+    window.findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"))->click();
+    QCOMPARE(window.state().DayWindow, std::numeric_limits<qint32>::max());
+    QCOMPARE(cardOrder(), QStringList({"20240304120000"}));
+    QCOMPARE(window.state().LoadedDays, 3);
 }
 
 void tst_Timeline::badFiles_skippedAndReportedOnce()
