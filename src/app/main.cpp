@@ -18,7 +18,9 @@ int main(int argc, char *argv[])
     palette.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
     QApplication::setPalette(palette);
 
-    store::SetAnsiCodePage(QByteArray());
+    // Post files are written in the locale's charset (QApplication has set the locale). It is
+    // fixed once here rather than looked up again for every file a load reads.
+    store::SetAnsiCodePage(store::AnsiCodePage());
 
     TFrm_Main window(Platform::desktop());
     window.show();
