@@ -85,6 +85,11 @@ bool nameLess(const QString &a, const QString &b)
     return a < b;
 }
 
+bool isDigits(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 enum class Want { Folders, TextFiles };
 
 // Lists a folder by its entries' names and types only; no entry is opened.
@@ -192,10 +197,14 @@ QString PostIdOfFile(const QString &postFile)
     return postFile.mid(postFile.lastIndexOf(u'/') + 1).left(14);
 }
 
-bool IsPostId(const QString &postId)
+bool IsPostId(QStringView postId)
 {
-    return postId.size() == 14 &&
-           std::all_of(postId.cbegin(), postId.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return postId.size() == 14 && isDigits(postId);
+}
+
+bool IsDayKey(QStringView name)
+{
+    return name.size() == 8 && isDigits(name);
 }
 
 QString DateTextOf(const QString &postId)

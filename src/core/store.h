@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace store {
 
@@ -20,7 +21,8 @@ void DeletePost(const QString &postDir, const QString &postId);
 QStringList ListDayFolders(const QString &postDir);
 QStringList ListPostFiles(const QString &dayFolder);
 QString PostIdOfFile(const QString &postFile);
-bool IsPostId(const QString &postId); // 14 digits: a name a card can carry and a time
+bool IsPostId(QStringView postId); // 14 digits: a name a card can carry and a time
+bool IsDayKey(QStringView name);   // 8 digits: the name of a day folder
 QString DateTextOf(const QString &postId);
 bool MatchesSearch(const QString &searchText, const QString &postFile);
 void SetAnsiCodePage(const QByteArray &charset); // "CP932", "UTF-8", …; empty: the locale's

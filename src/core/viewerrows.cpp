@@ -6,21 +6,6 @@
 
 namespace viewerrows {
 
-namespace {
-
-bool isDayKey(QStringView name)
-{
-    if (name.size() != 8)
-        return false;
-    for (const QChar c : name) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 int RangeBound(const QString &dateText)
 {
     const QString digits = dateText.mid(0, 4) + dateText.mid(5, 2) + dateText.mid(8, 2);
@@ -44,7 +29,7 @@ QStringList DayFoldersInRange(const QString &postDir, int start, int end)
     QStringList inRange;
     for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
         const QStringView name = QStringView(*it).mid(it->lastIndexOf(u'/') + 1);
-        if (!isDayKey(name))
+        if (!store::IsDayKey(name))
             continue;
         const int day = name.toInt();
         if (day > end)

@@ -18,7 +18,6 @@ public:
 
     QString postId() const { return m_postId; }
     QLabel *textLabel() const { return m_textLabel; }
-    QLabel *dateLabel() const { return m_dateLabel; }
 
     void setText(const QString &text);
     // The screen lines the text takes at the given label width: the rule's count, or the real
