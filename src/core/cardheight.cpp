@@ -1,6 +1,6 @@
 #include "cardheight.h"
 
-#include <QRegularExpression>
+#include "textlines.h"
 
 #include <cmath>
 
@@ -8,10 +8,26 @@ namespace cardheight {
 
 QStringList CardLines(const QString &text)
 {
-    if (text.isEmpty())
-        return {};
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    return text.split(lineBreak);
+    return textlines::SplitKeepingLastEmpty(text);
+}
+
+QStringList ShownLines(const QStringList &lines)
+{
+    QStringList shown;
+    qsizetype characters = 0;
+    for (const QString &line : lines) {
+        if (shown.size() == MaxShownLines || characters + line.size() > MaxShownCharacters) {
+            const qsizetype room = std::max<qsizetype>(0, MaxShownCharacters - characters);
+            if (shown.size() < MaxShownLines)
+                shown.append(line.left(room) + u'…');
+            else
+                shown.last() += u'…';
+            return shown;
+        }
+        shown.append(line);
+        characters += line.size();
+    }
+    return shown;
 }
 
 int RuleLines(qreal lineWidth, qreal labelWidth)
@@ -25,6 +41,16 @@ int RuleLines(qreal lineWidth, qreal labelWidth)
 int CardHeight(int lineCount, float lineHeight)
 {
     return int(std::ceil(float(lineCount) * lineHeight)) + FixedPart;
+}
+
+int TextLabelWidth(int cardWidth)
+{
+    return std::max(0, cardWidth - 2 * Padding);
+}
+
+int TextLabelHeight(int cardHeight)
+{
+    return std::max(0, cardHeight - 2 * Padding - DateLabelHeight);
 }
 
 } // namespace cardheight

@@ -14,15 +14,6 @@ QString CounterText(int count)
     return QString::number(count) + QStringLiteral(" 文字");
 }
 
-bool IsBlank(const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() > 0x20)
-            return false;
-    }
-    return true;
-}
-
 QString FreePostId(const std::function<QDateTime()> &now, const std::function<void(int ms)> &sleep,
                    const std::function<bool(const QString &postId)> &isTaken)
 {

@@ -1,5 +1,5 @@
-// The rules of the compose memo: its character counter, what counts as nothing to post, and
-// the choice of a post ID that no post has yet.
+// The rules of the compose memo: its character counter and the choice of a post ID that no
+// post has yet.
 #pragma once
 
 #include <QDateTime>
@@ -13,8 +13,6 @@ namespace composer {
 int CharacterCount(const QString &text);
 // "12 文字".
 QString CounterText(int count);
-// Empty, or nothing but characters up to U+0020 (blanks, tabs, line breaks, controls).
-bool IsBlank(const QString &text);
 
 // How often a taken post ID makes the composer wait a second before it gives up.
 inline constexpr int MaxIdWaits = 5;

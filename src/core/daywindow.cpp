@@ -4,6 +4,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
+
 namespace daywindow {
 
 QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool append)
@@ -20,6 +23,11 @@ QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool 
         steps.append(int(append ? n - 1 - age : first + age));
     }
     return steps;
+}
+
+qint32 Widened(qint32 dayWindow)
+{
+    return qint32(std::min<qint64>(qint64(dayWindow) + 10, std::numeric_limits<qint32>::max()));
 }
 
 QStringList WithoutCopies(const QStringList &postFiles)

@@ -14,6 +14,10 @@ namespace daywindow {
 // them to the newest; an append walks the ages loadedDays … dayWindow from newest to oldest.
 QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool append);
 
+// The day window after a click of the load-more button: ten days wider, but never past the
+// largest window, so that a hand-written ForDays near the top of the range cannot wrap around.
+qint32 Widened(qint32 dayWindow);
+
 // A day folder's post files without the copies that sync tools make beside a post (such as
 // "<ID> (2).txt" next to "<ID>.txt"): where the post file of an ID is listed, it alone stands
 // for that ID, since edits and deletes address it. Keeps the listing's order.

@@ -2,15 +2,19 @@
 
 #include "F_Viewer.h"
 #include "PostCard.h"
+#include "Timeline.h"
 #include "busycursor.h"
 #include "cardheight.h"
 #include "composer.h"
 #include "daywindow.h"
 #include "errors.h"
 #include "guard.h"
+#include "memotext.h"
 #include "settings.h"
 #include "store.h"
+#include "textlines.h"
 #include "windowbounds.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,25 +29,8 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <limits>
-
-namespace {
-
-// The memo's text as lines; an empty memo holds none.
-QStringList memoLines(const QPlainTextEdit *memo)
-{
-    const QString text = memo->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(u'\n');
-}
-
-} // namespace
 
 TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), m_platform(std::move(platform))
 {
@@ -63,13 +50,14 @@ TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), 
     setupTimeline();
     column->addWidget(m_pnlTop);
     column->addWidget(m_pnlSearch);
-    column->addWidget(m_boxPost, 1);
+    column->addWidget(m_timeline, 1);
 
     m_lblTmp = new QLabel(QStringLiteral("幅計算用"), this);
     m_lblTmp->setObjectName(QStringLiteral("Lbl_TMP"));
     m_lblTmp->setGeometry(16, 144, 121, 22);
     m_lblTmp->setWordWrap(true);
 
+    m_placement = new WindowPlacement(this);
     setupLook();
     FormCreate();
 }
@@ -83,8 +71,7 @@ void TFrm_Main::setupMenu()
     m_itmAlwaysTop = setting->addAction(QStringLiteral("常に前面表示"));
     m_itmAlwaysTop->setObjectName(QStringLiteral("Itm_AlwaysTop"));
     m_itmAlwaysTop->setCheckable(true);
-    connect(m_itmAlwaysTop, &QAction::triggered, this,
-            [this] { Guarded(m_platform, [this] { Itm_AlwaysTopClick(); }); });
+    connectGuarded(m_platform, m_itmAlwaysTop, &QAction::triggered, this, &TFrm_Main::Itm_AlwaysTopClick);
 
     m_itmDelCheck = setting->addAction(QStringLiteral("削除時に確認する"));
     m_itmDelCheck->setObjectName(QStringLiteral("Itm_DelCheck"));
@@ -101,7 +88,7 @@ void TFrm_Main::setupMenu()
 
     m_menuViewer = menuBar()->addAction(QStringLiteral("ビューワー"));
     m_menuViewer->setObjectName(QStringLiteral("Menu_Viewer"));
-    connect(m_menuViewer, &QAction::triggered, this, [this] { Guarded(m_platform, [this] { Menu_ViewerClick(); }); });
+    connectGuarded(m_platform, m_menuViewer, &QAction::triggered, this, &TFrm_Main::Menu_ViewerClick);
 
     m_menuSelectDir = menuBar()->addAction(QStringLiteral("フォルダ選択"));
     m_menuSelectDir->setObjectName(QStringLiteral("Menu_SelectDir"));
@@ -118,6 +105,7 @@ void TFrm_Main::setupTopPanel()
     m_memoPost->setObjectName(QStringLiteral("Memo_Post"));
     m_memoPost->setGeometry(15, 15, 250, 105);
     m_memoPost->document()->setDocumentMargin(5);
+    memotext::KeepLongLinesUnwrapped(m_memoPost);
 
     m_lblCount = new QLabel(QStringLiteral("0 文字"), m_pnlTop);
     m_lblCount->setObjectName(QStringLiteral("Lbl_Count"));
@@ -126,9 +114,8 @@ void TFrm_Main::setupTopPanel()
     m_btnPost = new QPushButton(QStringLiteral("Post It !"), m_pnlTop);
     m_btnPost->setObjectName(QStringLiteral("Btn_Post"));
     m_btnPost->setGeometry(184, 130, 81, 38);
-    connect(m_memoPost, &QPlainTextEdit::textChanged, this,
-            [this] { Guarded(m_platform, [this] { Memo_PostChangeTracking(); }); });
-    connect(m_btnPost, &QPushButton::clicked, this, [this] { Guarded(m_platform, [this] { Btn_PostClick(); }); });
+    connectGuarded(m_platform, m_memoPost, &QPlainTextEdit::textChanged, this, &TFrm_Main::Memo_PostChangeTracking);
+    connectGuarded(m_platform, m_btnPost, &QPushButton::clicked, this, &TFrm_Main::Btn_PostClick);
 
     m_memoTmp = new QPlainTextEdit(m_pnlTop);
     m_memoTmp->setObjectName(QStringLiteral("Memo_TMP"));
@@ -137,6 +124,7 @@ void TFrm_Main::setupTopPanel()
     m_memoEdt = new QPlainTextEdit(m_pnlTop);
     m_memoEdt->setObjectName(QStringLiteral("Memo_Edt"));
     m_memoEdt->setGeometry(80, 144, 50, 50);
+    memotext::KeepLongLinesUnwrapped(m_memoEdt);
 
     m_anmPost = new QPropertyAnimation(this);
     m_anmPost->setObjectName(QStringLiteral("Anm_Post"));
@@ -144,8 +132,7 @@ void TFrm_Main::setupTopPanel()
     m_anmPost->setDuration(300);
     m_anmPost->setStartValue(0);
     m_anmPost->setEndValue(0);
-    connect(m_anmPost, &QAbstractAnimation::finished, this,
-            [this] { Guarded(m_platform, [this] { Anm_PostFinish(); }); });
+    connectGuarded(m_platform, m_anmPost, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_PostFinish);
 
     m_anmDelete = new QPropertyAnimation(this);
     m_anmDelete->setObjectName(QStringLiteral("Anm_Delete"));
@@ -189,59 +176,32 @@ void TFrm_Main::setupSearchPanel()
 
 void TFrm_Main::setupTimeline()
 {
-    m_boxPost = new QScrollArea(this);
-    m_boxPost->setObjectName(QStringLiteral("Box_Post"));
-    m_boxPost->setWidgetResizable(true);
-    m_boxPost->setFrameShape(QFrame::NoFrame);
-    m_boxPost->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_boxPost->viewport()->installEventFilter(this);
-
-    // Cards, then the load-more button, then a stretch that keeps them at the top.
-    m_boxContent = new QWidget(m_boxPost);
-    m_boxContent->setObjectName(QStringLiteral("Box_Post_Content"));
-    m_boxLayout = new QVBoxLayout(m_boxContent);
-    m_boxLayout->setContentsMargins(15, 5, 15, 0);
-    m_boxLayout->setSpacing(4);
-
-    m_btnLoad = new QPushButton(QStringLiteral("▽"), m_boxContent);
-    m_btnLoad->setObjectName(QStringLiteral("Btn_Load_00000000000000"));
-    m_btnLoad->setFixedHeight(20);
-    connect(m_btnLoad, &QPushButton::clicked, this,
-            [this] { Guarded(m_platform, [this] { Btn_Load_00000000000000Click(); }); });
-    m_boxLayout->addWidget(m_btnLoad);
-    m_boxLayout->addStretch(1);
-
-    // The hover buttons wait far outside the visible part until a card takes them.
-    m_btnEdtPost = new QToolButton(m_boxContent);
-    m_btnEdtPost->setObjectName(QStringLiteral("Btn_Edt_Post"));
-    m_btnEdtPost->setText(QStringLiteral("編集"));
-    m_btnEdtPost->setGeometry(3270, 1372, 40, 20);
-    m_btnEdtPost->hide();
-
-    m_btnDelPost = new QToolButton(m_boxContent);
-    m_btnDelPost->setObjectName(QStringLiteral("Btn_Del_Post"));
-    m_btnDelPost->setText(QStringLiteral("削除"));
-    m_btnDelPost->setGeometry(3634, 1372, 40, 20);
-    m_btnDelPost->hide();
-
-    m_boxPost->setWidget(m_boxContent);
+    m_timeline = new Timeline(this);
+    connectGuarded(m_platform, m_timeline->loadButton(), &QPushButton::clicked, this,
+                   &TFrm_Main::Btn_Load_00000000000000Click);
+    connectGuarded(m_platform, m_timeline, &Timeline::widthChanged, this, &TFrm_Main::FormResize);
 }
 
+// A light look from palettes: a style sheet on the window would reach every card and make each
+// one costly to create and to hold.
 void TFrm_Main::setupLook()
 {
-    for (QToolButton *button : {m_btnEdtPost, m_btnDelPost}) {
-        QFont font = button->font();
-        font.setPointSize(10);
-        button->setFont(font);
-        button->setAutoRaise(true);
+    const QColor light(0xF3, 0xF3, 0xF3);
+    for (QWidget *panel : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_pnlTop),
+                           static_cast<QWidget *>(m_pnlSearch), m_timeline->viewport(), m_timeline->widget()}) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, light);
+        panel->setPalette(palette);
+        panel->setAutoFillBackground(true);
     }
-    setStyleSheet(QStringLiteral("#Frm_Main, #Box_Post, #Box_Post_Content { background: #F3F3F3; }"
-                                 "#Pnl_Top, #Pnl_Search { background: #F3F3F3; border: none; }"
-                                 "#Lbl_Count, #Btn_Edt_Post, #Btn_Del_Post { color: #808080; }"
-                                 "#Btn_Post { background: #FDFDFD; border: 1px solid #ADADAD; border-radius: 3px; }"
-                                 "#Btn_Post:hover { background: #E5F1FB; border-color: #0078D7; }"
-                                 "#Btn_Post:pressed { background: #CCE4F7; }"
-                                 "#Btn_Post:disabled { color: #A0A0A0; border-color: #D0D0D0; }"));
+    QPalette grey = m_lblCount->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    m_lblCount->setPalette(grey);
+    m_btnPost->setStyleSheet(QStringLiteral("QPushButton { background: #FDFDFD; border: 1px solid #ADADAD;"
+                                            " border-radius: 3px; }"
+                                            "QPushButton:hover { background: #E5F1FB; border-color: #0078D7; }"
+                                            "QPushButton:pressed { background: #CCE4F7; }"
+                                            "QPushButton:disabled { color: #A0A0A0; border-color: #D0D0D0; }"));
 }
 
 // Pnl_Top keeps the anchors of its children by hand: the memo follows the width, the
@@ -255,12 +215,8 @@ void TFrm_Main::layoutTopPanel()
 
 bool TFrm_Main::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_pnlTop)
-            layoutTopPanel();
-        else if (watched == m_boxPost->viewport())
-            Guarded(m_platform, [this] { FormResize(); });
-    }
+    if (event->type() == QEvent::Resize && watched == m_pnlTop)
+        layoutTopPanel();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -294,9 +250,9 @@ void TFrm_Main::FormCreate()
         values.PostDir = defaultPostDir;
         m_startErrors.append(QString::fromUtf8(e.what()));
     }
-    applyStoredBounds(QRect(values.Left, values.Top, values.Width, values.Height));
+    m_placement->restore(QRect(values.Left, values.Top, values.Width, values.Height));
     m_state.DayWindow = values.ForDays;
-    m_memoPost->setPlainText(values.Text.join(u'\n'));
+    memotext::SetText(m_memoPost, values.Text.join(u'\n'));
     m_itmAlwaysTop->setChecked(values.StayOnTop);
     m_itmDelCheck->setChecked(values.CheckDel);
     m_memoPost->moveCursor(QTextCursor::End);
@@ -305,60 +261,14 @@ void TFrm_Main::FormCreate()
     Itm_AlwaysTopClick();
 }
 
-void TFrm_Main::applyStoredBounds(const QRect &outer)
-{
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screens.append(screen->geometry());
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    m_storedBounds = primary ? windowbounds::PlaceOnScreens(outer, screens, primary->availableGeometry()) : outer;
-    // The frame is not known before the first show; showEvent takes it off the size then.
-    move(m_storedBounds.topLeft());
-    resize(m_storedBounds.size());
-}
-
-QRect TFrm_Main::outerBounds() const
-{
-    if (isMinimized()) {
-        const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                             frameGeometry().right() - geometry().right(),
-                             frameGeometry().bottom() - geometry().bottom());
-        return normalGeometry().marginsAdded(frame);
-    }
-    return frameGeometry();
-}
-
 void TFrm_Main::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
-    // Some window managers report the frame only after the window is mapped: the first move
-    // or resize within a second of the show may still bring it.
-    m_frameFitPending = !fitFrameToStoredBounds();
-    if (m_frameFitPending)
-        QTimer::singleShot(1000, this, [this] { m_frameFitPending = false; });
+    m_placement->shown();
     Guarded(m_platform, [this] { FormShow(); });
-}
-
-bool TFrm_Main::event(QEvent *event)
-{
-    const bool handled = QMainWindow::event(event);
-    if (m_frameFitPending && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        m_frameFitPending = !fitFrameToStoredBounds();
-    return handled;
-}
-
-// The stored bounds are the outer ones, frame included: the client area is what is left.
-bool TFrm_Main::fitFrameToStoredBounds()
-{
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isNull())
-        return false;
-    resize(m_storedBounds.size() - frame);
-    move(m_storedBounds.topLeft());
-    return true;
 }
 
 void TFrm_Main::FormShow()
@@ -377,7 +287,8 @@ void TFrm_Main::FormShow()
 
 void TFrm_Main::FormResize()
 {
-    for (PostCard *card : cards())
+    const Timeline::Batch batch(m_timeline);
+    for (PostCard *card : m_timeline->cards())
         FitCardHeight(card);
 }
 
@@ -392,8 +303,7 @@ void TFrm_Main::Menu_ViewerClick()
 
 void TFrm_Main::Btn_Load_00000000000000Click()
 {
-    // A hand-written ForDays near the top of the range must not wrap around.
-    m_state.DayWindow = std::min<qint64>(qint64(m_state.DayWindow) + 10, std::numeric_limits<qint32>::max());
+    m_state.DayWindow = daywindow::Widened(m_state.DayWindow);
     LoadDays(true);
 }
 
@@ -405,6 +315,7 @@ void TFrm_Main::LoadDays(bool append)
 void TFrm_Main::loadFolders(const QStringList &folders, bool append)
 {
     const BusyCursor busy;
+    const Timeline::Batch batch(m_timeline);
     QStringList skipped;
     const QList<int> steps = daywindow::LoadSteps(int(folders.size()), m_state.DayWindow, m_state.LoadedDays, append);
     for (int index : steps) {
@@ -442,38 +353,39 @@ PostCard *TFrm_Main::AddPostCard(const QString &postFile, bool append)
     if (!store::MatchesSearch(m_state.SearchText, postFile))
         return nullptr;
     const QString id = store::PostIdOfFile(postFile);
-    if (!store::IsPostId(id) || cardOf(id))
+    if (!store::IsPostId(id) || m_timeline->card(id))
         return nullptr;
     const QString text = store::ReadPostText(postFile);
 
-    auto *card = new PostCard(id, text, store::DateTextOf(id), m_boxContent);
+    PostCard *card = m_timeline->newCard(id, text, store::DateTextOf(id));
     FitCardHeight(card);
     // A card still growing reaches its full height before the animation moves on.
     if (m_anmPost->state() == QAbstractAnimation::Running)
         m_anmPost->setCurrentTime(m_anmPost->duration());
     m_anmPost->setTargetObject(card);
-    m_boxLayout->insertWidget(append ? m_boxLayout->indexOf(m_btnLoad) : 0, card);
+    m_timeline->addCard(card, append);
     return card;
 }
 
 void TFrm_Main::Memo_PostChangeTracking()
 {
-    m_lblCount->setText(composer::CounterText(composer::CharacterCount(m_memoPost->toPlainText())));
+    m_lblCount->setText(composer::CounterText(composer::CharacterCount(memotext::Text(m_memoPost))));
 }
 
 void TFrm_Main::Btn_PostClick()
 {
-    if (!composer::IsBlank(m_memoPost->toPlainText())) {
+    const QString text = memotext::Text(m_memoPost);
+    if (!textlines::IsBlank(text)) {
         // Taken: a card of that second is shown, or a post file of it exists (hidden by the
         // search, or written by another program or machine).
         const QString id = composer::FreePostId(m_platform.now, m_platform.sleep, [this](const QString &candidate) {
-            return cardOf(candidate) || QFileInfo::exists(store::PostFileOf(m_state.PostDir, candidate));
+            return m_timeline->card(candidate) || QFileInfo::exists(store::PostFileOf(m_state.PostDir, candidate));
         });
         if (id.isEmpty())
             throw NobriskError(QString::fromUtf16(errors::PostIdTaken));
         store::EnsureDayFolder(m_state.PostDir, id);
         const QString postFile = store::PostFileOf(m_state.PostDir, id);
-        store::WritePost(postFile, m_memoPost->toPlainText().split(u'\n'));
+        store::WritePost(postFile, text.split(u'\n'));
         m_memoPost->clear();
         m_lblCount->setText(composer::CounterText(0));
 
@@ -498,29 +410,12 @@ void TFrm_Main::Anm_PostFinish()
     m_anmPost->setTargetObject(nullptr);
 }
 
-PostCard *TFrm_Main::cardOf(const QString &postId) const
-{
-    return m_boxContent->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + postId, Qt::FindDirectChildrenOnly);
-}
-
-QList<PostCard *> TFrm_Main::cards() const
-{
-    return m_boxContent->findChildren<PostCard *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-qreal TFrm_Main::cardTextWidth() const
-{
-    const QMargins box = m_boxLayout->contentsMargins();
-    return m_boxPost->viewport()->width() - box.left() - box.right() - 16;
-}
-
 void TFrm_Main::FitCardHeight(PostCard *card)
 {
-    const int height = cardheight::CardHeight(card->lineCount(cardTextWidth()), m_state.LineHeight);
+    const int height = cardheight::CardHeight(card->lineCount(m_timeline->cardTextWidth()), m_state.LineHeight);
     card->setFixedHeight(height);
-    // The text label's height, plus 5.
     if (m_memoEdt->isVisible() && m_memoEdt->parentWidget() == card)
-        m_memoEdt->setFixedHeight(height - 16 - 17 + 5);
+        m_memoEdt->setFixedHeight(cardheight::TextLabelHeight(height) + 5);
 }
 
 void TFrm_Main::ClearPosts()
@@ -531,15 +426,14 @@ void TFrm_Main::ClearPosts()
     m_anmPost->setTargetObject(nullptr);
     m_anmDelete->stop();
     m_anmDelete->setTargetObject(nullptr);
-    for (QWidget *shared : {static_cast<QWidget *>(m_btnDelPost), static_cast<QWidget *>(m_btnEdtPost)}) {
-        shared->setParent(m_boxContent);
+    for (QWidget *shared :
+         {static_cast<QWidget *>(m_timeline->deleteButton()), static_cast<QWidget *>(m_timeline->editButton())}) {
+        shared->setParent(m_timeline->widget());
         shared->hide();
     }
     m_memoEdt->setParent(m_pnlTop);
     m_memoEdt->hide();
-    const QList<PostCard *> all = cards();
-    for (qsizetype i = all.size() - 1; i >= 0; --i)
-        delete all.at(i);
+    m_timeline->clear();
     QCoreApplication::processEvents();
 }
 
@@ -553,13 +447,13 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
 
 void TFrm_Main::FormClose()
 {
-    const QRect outer = outerBounds();
+    const QRect outer = m_placement->outerBounds();
     settings::Settings values;
     values.Left = outer.left();
     values.Top = outer.top();
     values.Width = outer.width();
     values.Height = outer.height();
-    values.Text = memoLines(m_memoPost);
+    values.Text = memotext::Lines(m_memoPost);
     values.StayOnTop = m_itmAlwaysTop->isChecked();
     values.CheckDel = m_itmDelCheck->isChecked();
     settings::WriteSettings(settingsPath(), values);

@@ -4,11 +4,12 @@
 #include "platform.h"
 
 #include <QMainWindow>
-#include <QRect>
 #include <QStringList>
 
 class PostCard;
 class TFrm_Viewer;
+class Timeline;
+class WindowPlacement;
 class QAction;
 class QFrame;
 class QLabel;
@@ -16,9 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPropertyAnimation;
 class QPushButton;
-class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 
 // The state the main window's handlers share.
 struct MainState
@@ -41,7 +40,6 @@ public:
     const MainState &state() const { return m_state; }
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,21 +71,14 @@ private:
     PostCard *AddPostCard(const QString &postFile, bool append);
     void FitCardHeight(PostCard *card);
     void ClearPosts();
-    PostCard *cardOf(const QString &postId) const;
-    QList<PostCard *> cards() const;
-    qreal cardTextWidth() const;
 
-    void applyStoredBounds(const QRect &outer);
-    bool fitFrameToStoredBounds();
-    QRect outerBounds() const;
     QString settingsPath() const;
 
     Platform m_platform;
     MainState m_state;
     bool m_shown = false;
-    bool m_frameFitPending = false;
-    QRect m_storedBounds;
     QStringList m_startErrors;
+    WindowPlacement *m_placement = nullptr;
 
     QAction *m_itmAlwaysTop = nullptr;
     QAction *m_itmDelCheck = nullptr;
@@ -109,12 +100,7 @@ private:
     QLineEdit *m_editSearch = nullptr;
     QPushButton *m_btnSearch = nullptr;
 
-    QScrollArea *m_boxPost = nullptr;
-    QWidget *m_boxContent = nullptr;
-    QVBoxLayout *m_boxLayout = nullptr;
-    QPushButton *m_btnLoad = nullptr;
-    QToolButton *m_btnEdtPost = nullptr;
-    QToolButton *m_btnDelPost = nullptr;
+    Timeline *m_timeline = nullptr;
     QLabel *m_lblTmp = nullptr;
     TFrm_Viewer *m_frmViewer = nullptr;
 };

@@ -4,9 +4,9 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,24 +35,31 @@ int layOut(QTextLayout &layout, qreal width, qreal top, qreal lineSpacing)
 }
 
 // The post's text, drawn line by line with the wrapping the card's height is counted with.
+// It is a plain label to everyone else: its text is the whole post.
 class CardTextLabel : public QLabel
 {
 public:
-    using QLabel::QLabel;
+    CardTextLabel(const QStringList *shownLines, QWidget *parent) : QLabel(parent), m_shownLines(shownLines) {}
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         const qreal lineSpacing = fontMetrics().lineSpacing();
+        const qreal bottom = event->rect().bottom();
         qreal top = 0;
-        for (const QString &line : text().split(u'\n')) {
+        for (const QString &line : *m_shownLines) {
+            if (top > bottom)
+                break;
             QTextLayout layout(line, font());
             top += layOut(layout, width(), top, lineSpacing) * lineSpacing;
             layout.draw(&painter, QPointF(0, 0));
         }
     }
+
+private:
+    const QStringList *m_shownLines;
 };
 
 } // namespace
@@ -61,22 +68,18 @@ PostCard::PostCard(const QString &postId, const QString &text, const QString &da
     : QFrame(parent), m_postId(postId)
 {
     setObjectName(QStringLiteral("Pnl_Post_") + postId);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(0);
 
-    m_textLabel = new CardTextLabel(this);
+    // Neither label takes the pointer: pointing at a card's text reaches the card.
+    m_textLabel = new CardTextLabel(&m_shownLines, this);
     m_textLabel->setObjectName(QStringLiteral("Lbl_Post_") + postId);
     m_textLabel->setWordWrap(true);
     m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_textLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_dateLabel = new QLabel(dateText, this);
     m_dateLabel->setObjectName(QStringLiteral("Lbl_Post_Date_") + postId);
-    m_dateLabel->setFixedHeight(17);
-    m_dateLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_dateLabel->setTextFormat(Qt::PlainText);
     m_dateLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont dateFont = m_textLabel->font();
     if (dateFont.pointSizeF() > 1)
@@ -86,35 +89,51 @@ PostCard::PostCard(const QString &postId, const QString &text, const QString &da
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     m_dateLabel->setPalette(grey);
 
-    column->addWidget(m_textLabel, 1);
-    column->addWidget(m_dateLabel);
     setText(text);
+}
+
+QString PostCard::text() const
+{
+    return m_textLabel->text();
 }
 
 void PostCard::setText(const QString &text)
 {
-    m_lines = cardheight::CardLines(text);
-    m_textLabel->setText(m_lines.join(u'\n'));
+    const QStringList lines = cardheight::CardLines(text);
+    m_textLabel->setText(lines.join(u'\n'));
+    m_shownLines = cardheight::ShownLines(lines);
     const QFontMetricsF metrics(m_textLabel->font());
     m_lineWidths.clear();
-    for (const QString &line : std::as_const(m_lines))
+    m_lineWidths.reserve(m_shownLines.size());
+    for (const QString &line : std::as_const(m_shownLines))
         m_lineWidths.append(metrics.horizontalAdvance(line));
+    m_textLabel->update();
 }
 
 int PostCard::lineCount(qreal labelWidth) const
 {
     int count = 0;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+    for (qsizetype i = 0; i < m_shownLines.size(); ++i) {
         int lines = cardheight::RuleLines(m_lineWidths.at(i), labelWidth);
         // Only a line at least as wide as the label wraps; wrapping at word boundaries may need
         // more lines than the rule counts.
         if (lines > 1 && labelWidth > 0) {
-            QTextLayout layout(m_lines.at(i), m_textLabel->font());
+            QTextLayout layout(m_shownLines.at(i), m_textLabel->font());
             lines = std::max(lines, layOut(layout, labelWidth, 0, 0));
         }
         count += lines;
     }
     return count;
+}
+
+// The labels are placed by hand: a layout would ask the text label to wrap its text again on
+// every pass, although the card's height is already known.
+void PostCard::resizeEvent(QResizeEvent *)
+{
+    const int width = cardheight::TextLabelWidth(this->width());
+    const int textHeight = cardheight::TextLabelHeight(height());
+    m_textLabel->setGeometry(cardheight::Padding, cardheight::Padding, width, textHeight);
+    m_dateLabel->setGeometry(cardheight::Padding, cardheight::Padding + textHeight, width, cardheight::DateLabelHeight);
 }
 
 void PostCard::paintEvent(QPaintEvent *)

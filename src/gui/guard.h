@@ -4,6 +4,8 @@
 
 #include "platform.h"
 
+#include <QObject>
+
 #include <exception>
 
 template<typename F> void Guarded(const Platform &platform, F &&f)
@@ -13,4 +15,15 @@ template<typename F> void Guarded(const Platform &platform, F &&f)
     } catch (const std::exception &e) {
         platform.showError(QString::fromUtf8(e.what()));
     }
+}
+
+// Connects a signal to a handler of the receiver that runs inside the guard. The platform
+// belongs to the receiver and lives as long as it.
+template<typename Sender, typename Signal, typename Receiver>
+QMetaObject::Connection connectGuarded(const Platform &platform, Sender *sender, Signal signal, Receiver *receiver,
+                                       void (Receiver::*handler)())
+{
+    return QObject::connect(sender, signal, receiver, [&platform, receiver, handler] {
+        Guarded(platform, [receiver, handler] { (receiver->*handler)(); });
+    });
 }

@@ -10,6 +10,8 @@ class tst_CardHeight : public QObject
 private slots:
     void cardLines_data();
     void cardLines();
+    void shownLines_data();
+    void shownLines();
     void ruleLines_data();
     void ruleLines();
     void cardHeight_data();
@@ -35,6 +37,33 @@ void tst_CardHeight::cardLines()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     QCOMPARE(cardheight::CardLines(text), lines);
+}
+
+void tst_CardHeight::shownLines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString limit(cardheight::MaxShownCharacters, u'x');
+    QTest::newRow("short post whole") << QStringList({"a", "", "b"}) << QStringList({"a", "", "b"});
+    QTest::newRow("exactly the character limit") << QStringList({limit}) << QStringList({limit});
+    QTest::newRow("one long line cut") << QStringList({limit + QStringLiteral("yz")}) << QStringList({limit + u'…'});
+    QTest::newRow("limit reached in a later line")
+        << QStringList({QStringLiteral("abc"), limit})
+        << QStringList({QStringLiteral("abc"), limit.left(limit.size() - 3) + u'…'});
+    QStringList many(cardheight::MaxShownLines + 1, QStringLiteral("l"));
+    QStringList manyShown(cardheight::MaxShownLines, QStringLiteral("l"));
+    manyShown.last() += u'…';
+    QTest::newRow("too many lines") << many << manyShown;
+    QTest::newRow("exactly the line limit") << manyShown.mid(0, cardheight::MaxShownLines - 1) + QStringList({"l"})
+                                            << manyShown.mid(0, cardheight::MaxShownLines - 1) + QStringList({"l"});
+}
+
+void tst_CardHeight::shownLines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, shown);
+    QCOMPARE(cardheight::ShownLines(lines), shown);
 }
 
 void tst_CardHeight::ruleLines_data()

@@ -1,4 +1,4 @@
-// The compose memo's rules: the counter, the blank test and the choice of a free post ID.
+// The compose memo's rules: the counter and the choice of a free post ID.
 #include "composer.h"
 
 #include <QSet>
@@ -11,8 +11,6 @@ class tst_Composer : public QObject
 private slots:
     void characterCount_data();
     void characterCount();
-    void isBlank_data();
-    void isBlank();
     void freePostId_data();
     void freePostId();
 };
@@ -40,26 +38,6 @@ void tst_Composer::characterCount()
     QFETCH(QString, counter);
     QCOMPARE(composer::CharacterCount(text), count);
     QCOMPARE(composer::CounterText(count), counter);
-}
-
-void tst_Composer::isBlank_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("blank");
-
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("spaces, tabs and breaks") << " \t\n \r\n" << true;
-    QTest::newRow("control characters") << QString(QChar(0x01)) + QChar(0x1F) << true;
-    QTest::newRow("ideographic space") << "\u3000\u3000" << false;
-    QTest::newRow("non-breaking space") << "\u00A0" << false;
-    QTest::newRow("a letter among blanks") << "  a  " << false;
-}
-
-void tst_Composer::isBlank()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, blank);
-    QCOMPARE(composer::IsBlank(text), blank);
 }
 
 void tst_Composer::freePostId_data()

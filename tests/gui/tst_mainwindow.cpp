@@ -150,7 +150,7 @@ void tst_MainWindow::components()
     showAndWait(*window);
     auto *widget = window->findChild<QWidget *>(name);
     QVERIFY2(widget, qPrintable(name));
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+    QVERIFY2(widget->inherits(className.toLatin1().constData()), widget->metaObject()->className());
     QCOMPARE(widget->isVisible(), visible);
     if (auto *label = qobject_cast<QLabel *>(widget); label && !text.isEmpty())
         QCOMPARE(label->text(), text);

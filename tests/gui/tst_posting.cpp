@@ -2,6 +2,7 @@
 #include "F_Main.h"
 #include "PostCard.h"
 #include "cardheight.h"
+#include "cardorder.h"
 #include "errors.h"
 #include "store.h"
 #include "testplatform.h"
@@ -14,7 +15,6 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -91,13 +91,7 @@ void tst_Posting::post()
 
 QStringList tst_Posting::cardOrder() const
 {
-    auto *layout = m_window->findChild<QScrollArea *>(QStringLiteral("Box_Post"))->widget()->layout();
-    QStringList ids;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (auto *card = qobject_cast<PostCard *>(layout->itemAt(i)->widget()))
-            ids.append(card->postId());
-    }
-    return ids;
+    return ::cardOrder(m_window.get());
 }
 
 void tst_Posting::counter_followsTyping()

@@ -2,6 +2,7 @@
 #include "F_Main.h"
 #include "PostCard.h"
 #include "cardheight.h"
+#include "cardorder.h"
 #include "settings.h"
 #include "store.h"
 #include "testplatform.h"
@@ -14,7 +15,6 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -92,18 +92,7 @@ TFrm_Main &tst_Timeline::start(int forDays)
 // The post IDs of the cards from the top of the timeline down.
 QStringList tst_Timeline::cardOrder() const
 {
-    auto *box = m_window->findChild<QScrollArea *>(QStringLiteral("Box_Post"));
-    auto *layout = static_cast<QVBoxLayout *>(box->widget()->layout());
-    QStringList ids;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (auto *postCard = qobject_cast<PostCard *>(layout->itemAt(i)->widget()))
-            ids.append(postCard->postId());
-    }
-    // The load-more button stays last, after every card.
-    const int button = layout->indexOf(m_window->findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000")));
-    if (button != int(ids.size()))
-        return {QStringLiteral("button at %1").arg(button)};
-    return ids;
+    return ::cardOrder(m_window.get());
 }
 
 PostCard *tst_Timeline::card(const QString &id) const
@@ -314,18 +303,20 @@ void tst_Timeline::height_followsRuleWithMeasuredWidths()
     makePost(postDir(), QStringLiteral("20240304000003"), "ends with a break\r\n");
     makePost(postDir(), QStringLiteral("20240304000004"), wide.toLatin1());
     TFrm_Main &window = start();
-    QCOMPARE(labelWidth(), width);
+    // The four cards overflow the timeline: its scroll bar takes some of the probe's width.
+    const qreal shownWidth = labelWidth();
+    QVERIFY(shownWidth <= width);
 
     const float line = window.state().LineHeight;
     QCOMPARE(line, float(QFontMetrics(m_font).lineSpacing()));
     QCOMPARE(card(QStringLiteral("20240304000001"))->height(), 35);
     QCOMPARE(card(QStringLiteral("20240304000002"))->height(), cardheight::CardHeight(3, line));
     QCOMPARE(card(QStringLiteral("20240304000003"))->height(), cardheight::CardHeight(2, line));
-    const int wideLines = int(metrics.horizontalAdvance(wide) / width) + 1;
+    const int wideLines = int(metrics.horizontalAdvance(wide) / shownWidth) + 1;
     QCOMPARE(wideLines, 3);
     QCOMPARE(card(QStringLiteral("20240304000004"))->height(), cardheight::CardHeight(wideLines, line));
     // The label the rule divides by is the label the text is drawn in.
-    QTRY_COMPARE(qreal(card(QStringLiteral("20240304000004"))->textLabel()->width()), width);
+    QCOMPARE(qreal(card(QStringLiteral("20240304000004"))->textLabel()->width()), shownWidth);
 }
 
 void tst_Timeline::height_wordWrapNeedsMoreThanRule()

@@ -1,0 +1,160 @@
+#include "Timeline.h"
+
+#include "PostCard.h"
+#include "cardheight.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The cards keep 15 to the sides and 5 to the top, and 4 between each other.
+constexpr int SideMargin = 15;
+constexpr int TopMargin = 5;
+constexpr int Spacing = 4;
+constexpr int LoadButtonHeight = 20;
+
+} // namespace
+
+Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("Box_Post"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards are stacked by hand: a box layout would lay every card out again for each one
+    // added, and ask every label to wrap its text again.
+    setWidgetResizable(false);
+
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("Box_Post_Content"));
+    m_content->installEventFilter(this);
+
+    m_loadButton = new QPushButton(QStringLiteral("▽"), m_content);
+    m_loadButton->setObjectName(QStringLiteral("Btn_Load_00000000000000"));
+
+    // The hover buttons wait far outside the visible part until a card takes them.
+    m_editButton = new QToolButton(m_content);
+    m_editButton->setObjectName(QStringLiteral("Btn_Edt_Post"));
+    m_editButton->setText(QStringLiteral("編集"));
+    m_editButton->setGeometry(3270, 1372, 40, 20);
+    m_editButton->hide();
+
+    m_deleteButton = new QToolButton(m_content);
+    m_deleteButton->setObjectName(QStringLiteral("Btn_Del_Post"));
+    m_deleteButton->setText(QStringLiteral("削除"));
+    m_deleteButton->setGeometry(3634, 1372, 40, 20);
+    m_deleteButton->hide();
+
+    for (QToolButton *button : {m_editButton, m_deleteButton}) {
+        QFont font = button->font();
+        font.setPointSize(10);
+        button->setFont(font);
+        button->setAutoRaise(true);
+        QPalette grey = button->palette();
+        grey.setColor(QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+        button->setPalette(grey);
+    }
+
+    setWidget(m_content);
+    placeCards();
+}
+
+qreal Timeline::cardTextWidth() const
+{
+    return cardheight::TextLabelWidth(viewport()->width() - 2 * SideMargin);
+}
+
+PostCard *Timeline::newCard(const QString &postId, const QString &text, const QString &dateText)
+{
+    auto *card = new PostCard(postId, text, dateText, m_content);
+    // Made after the timeline was shown, so hidden until added; made before, it must wait too.
+    card->hide();
+    return card;
+}
+
+void Timeline::addCard(PostCard *card, bool append)
+{
+    m_byId.insert(card->postId(), card);
+    if (append)
+        m_pendingBottom.append(card);
+    else
+        m_pendingTop.prepend(card);
+    if (m_batchDepth == 0)
+        flush();
+}
+
+void Timeline::clear()
+{
+    for (qsizetype i = m_cards.size() - 1; i >= 0; --i)
+        delete m_cards.at(i);
+    m_cards.clear();
+    m_byId.clear();
+    placeCards();
+}
+
+void Timeline::flush()
+{
+    if (m_pendingTop.isEmpty() && m_pendingBottom.isEmpty())
+        return;
+    const QList<PostCard *> added = m_pendingTop + m_pendingBottom;
+    if (!m_pendingTop.isEmpty())
+        m_cards = m_pendingTop + m_cards;
+    m_cards += m_pendingBottom;
+    m_pendingTop.clear();
+    m_pendingBottom.clear();
+    const bool updates = m_content->updatesEnabled();
+    m_content->setUpdatesEnabled(false);
+    placeCards();
+    for (PostCard *card : added)
+        card->show();
+    m_content->setUpdatesEnabled(updates);
+}
+
+void Timeline::placeCards()
+{
+    const int width = std::max(0, m_content->width() - 2 * SideMargin);
+    int y = TopMargin;
+    for (PostCard *card : std::as_const(m_cards)) {
+        const QRect place(SideMargin, y, width, card->height());
+        if (card->geometry() != place)
+            card->setGeometry(place);
+        y += place.height() + Spacing;
+    }
+    m_loadButton->setGeometry(SideMargin, y, width, LoadButtonHeight);
+    const QSize size(viewport()->width(), y + LoadButtonHeight);
+    if (m_content->size() != size)
+        m_content->resize(size);
+}
+
+bool Timeline::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_content->width() != viewport()->width()) {
+        m_content->resize(viewport()->width(), m_content->height());
+        emit widthChanged();
+        placeCards();
+    }
+    return QScrollArea::viewportEvent(event);
+}
+
+// A card that changes height (a refit, a grow or a shrink) asks its parent to lay out again:
+// the cards below it move.
+bool Timeline::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        placeCards();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+Timeline::Batch::Batch(Timeline *timeline) : m_timeline(timeline)
+{
+    ++m_timeline->m_batchDepth;
+}
+
+Timeline::Batch::~Batch()
+{
+    if (--m_timeline->m_batchDepth == 0)
+        m_timeline->flush();
+}

@@ -1,0 +1,72 @@
+// The timeline: post cards stacked newest first, with the load-more button below the last one.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QScrollArea>
+
+class PostCard;
+class QPushButton;
+class QToolButton;
+
+class Timeline : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit Timeline(QWidget *parent = nullptr);
+
+    QPushButton *loadButton() const { return m_loadButton; }
+    QToolButton *editButton() const { return m_editButton; }
+    QToolButton *deleteButton() const { return m_deleteButton; }
+
+    // The cards from the top down, and the card of a post ID.
+    const QList<PostCard *> &cards() const { return m_cards; }
+    PostCard *card(const QString &postId) const { return m_byId.value(postId); }
+    // The width a card's text label has at the timeline's current width.
+    qreal cardTextWidth() const;
+
+    // Makes a card for the timeline; it shows once added.
+    PostCard *newCard(const QString &postId, const QString &text, const QString &dateText);
+    // Puts a card at the top (append false) or below the last card (append true). Inside a
+    // Batch the card is counted at once but placed and shown when the batch ends.
+    void addCard(PostCard *card, bool append);
+    // Deletes every card. Whatever else sits on a card must have left it before.
+    void clear();
+
+    // Cards added while a batch lives go in together: one placement, one repaint, so a load
+    // costs what it adds and not what is already shown.
+    class Batch
+    {
+    public:
+        explicit Batch(Timeline *timeline);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Timeline *m_timeline;
+    };
+
+signals:
+    // The width the cards are fitted to has changed.
+    void widthChanged();
+
+protected:
+    bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void flush();
+    void placeCards();
+
+    QWidget *m_content;
+    QPushButton *m_loadButton;
+    QToolButton *m_editButton;
+    QToolButton *m_deleteButton;
+    QList<PostCard *> m_cards;
+    QHash<QString, PostCard *> m_byId;
+    QList<PostCard *> m_pendingTop; // top first
+    QList<PostCard *> m_pendingBottom;
+    int m_batchDepth = 0;
+};
