@@ -1,5 +1,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages Nobrisk needs, only those missing.
-nobrisk_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic)
+# qt6-translations-l10n puts Qt's own dialogs into Japanese; desktop-file-utils checks the installed
+# desktop entry in the tests.
+nobrisk_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
+    desktop-file-utils)
 
 nobrisk_install_deps() {
     local missing=() pkg

@@ -1,5 +1,6 @@
 // Nobrisk: jot short notes into a folder of plain text files.
 #include "F_Main.h"
+#include "japanese.h"
 #include "store.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nobrisk"));
+    // Desktops match the windows to the desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("nobrisk"));
+    installJapanese(app);
 
     // A light look whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -52,7 +52,7 @@ void AddRow(RangeRows &fill, const QString &postFile)
 {
     try {
         const QStringList lines = store::ReadPostLines(postFile);
-        fill.rows.append({store::DateTextOf(store::PostIdOfFile(postFile)), RowText(lines)});
+        fill.rows.append({store::DateTextOf(store::PostIdOfFile(postFile)), RowText(lines), lines.join(u'\n')});
     } catch (const NobriskError &e) {
         // One unreadable file must not cost the user the rest of the range.
         fill.skipped.append(e.message());
@@ -73,12 +73,17 @@ QString ExportName(const QString &fromText, const QString &toText)
            QStringLiteral(".txt");
 }
 
-QByteArray ExportBytes(const QList<Row> &rows)
+QString ExportText(const QList<Row> &rows)
 {
     QString text;
     for (const Row &row : rows)
         text += row.dateText + u'\t' + row.text + QStringLiteral("\r\n");
-    return ansi::EncodeWithMark(text);
+    return text;
+}
+
+QByteArray ExportBytes(const QList<Row> &rows)
+{
+    return ansi::EncodeWithMark(ExportText(rows));
 }
 
 } // namespace viewerrows

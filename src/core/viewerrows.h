@@ -9,11 +9,13 @@
 
 namespace viewerrows {
 
-// One grid row: the date text of the post and its lines joined with nothing between them.
+// One grid row: the date text of the post and its lines joined with nothing between them, as the
+// grid and the export show it, and joined with line breaks, as the memo shows it.
 struct Row
 {
     QString dateText;
     QString text;
+    QString wholeText = {};
 };
 
 // The rows of a fill, newest day first and newest post first within a day, with the messages of
@@ -39,7 +41,9 @@ RangeRows ReadRange(const QString &postDir, int start, int end);
 
 // "Posts_" + first day + "_" + last day + ".txt", the days without their "/".
 QString ExportName(const QString &fromText, const QString &toText);
-// Date text, tab, text and CR LF for every row, in the ANSI code page like a post file.
+// Date text, tab, text and CR LF for every row; the export and the clipboard both take this.
+QString ExportText(const QList<Row> &rows);
+// ExportText in the ANSI code page, like a post file.
 QByteArray ExportBytes(const QList<Row> &rows);
 
 } // namespace viewerrows

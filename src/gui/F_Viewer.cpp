@@ -6,9 +6,12 @@
 #include "wholefile.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +19,21 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-// The grid's rows: the date text and the joined text of every post of the last fill.
+#include <algorithm>
+
+namespace {
+
+// A tooltip that shows text as it is: line breaks and runs of blanks kept, and a post that looks
+// like HTML not rendered as such. Long lines still wrap.
+QString literalTip(const QString &text)
+{
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace
+
+// The grid's rows: the date text and the joined text of every post of the last fill; the text
+// cell's tooltip shows the post with its line breaks.
 class PostRowsModel : public QAbstractTableModel
 {
 public:
@@ -40,10 +57,14 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
             return QVariant();
         const viewerrows::Row &row = m_rows.at(index.row());
-        return index.column() == 0 ? row.dateText : row.text;
+        if (role == Qt::DisplayRole)
+            return index.column() == 0 ? row.dateText : row.text;
+        if (role == Qt::ToolTipRole && index.column() == 1 && !row.wholeText.isEmpty())
+            return literalTip(row.wholeText);
+        return QVariant();
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
@@ -116,7 +137,7 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_grdPost->setAlternatingRowColors(true);
     m_grdPost->setShowGrid(true);
     m_grdPost->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grdPost->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdPost->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grdPost->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdPost->verticalHeader()->hide();
     m_grdPost->horizontalHeader()->setSectionsMovable(false);
@@ -124,6 +145,12 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_grdPost->horizontalHeader()->setStretchLastSection(false);
     m_grdPost->setColumnWidth(0, 140);
     m_grdPost->setColumnWidth(1, 400);
+    auto *itmCopy = new QAction(QStringLiteral("コピー"), m_grdPost);
+    itmCopy->setObjectName(QStringLiteral("Itm_Copy"));
+    itmCopy->setShortcut(QKeySequence::Copy);
+    itmCopy->setShortcutContext(Qt::WidgetShortcut);
+    m_grdPost->addAction(itmCopy);
+    m_grdPost->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto *viewerLayout = new QVBoxLayout(pnlViewer);
     viewerLayout->setContentsMargins(0, 0, 0, 0);
@@ -148,6 +175,7 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     connect(m_dateEditFrom, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
     connect(m_dateEditTo, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
     connect(btnOpt, &QPushButton::clicked, this, &TFrm_Viewer::Btn_OptClick);
+    connect(itmCopy, &QAction::triggered, this, &TFrm_Viewer::Itm_CopyClick);
 }
 
 void TFrm_Viewer::showEvent(QShowEvent *event)
@@ -182,6 +210,19 @@ void TFrm_Viewer::Btn_OptClick()
             return;
         WriteFileAtomically(file, viewerrows::ExportBytes(m_rows->rows()));
     });
+}
+
+void TFrm_Viewer::Itm_CopyClick()
+{
+    QModelIndexList selected = m_grdPost->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    // In the grid's order, whatever order the rows were selected in.
+    std::sort(selected.begin(), selected.end());
+    QList<viewerrows::Row> rows;
+    for (const QModelIndex &index : std::as_const(selected))
+        rows.append(m_rows->rows().at(index.row()));
+    QGuiApplication::clipboard()->setText(viewerrows::ExportText(rows));
 }
 
 void TFrm_Viewer::LoadRange()

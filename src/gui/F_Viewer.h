@@ -27,6 +27,7 @@ private:
     void FormShow();
     void DateEdit_FromChange();
     void Btn_OptClick();
+    void Itm_CopyClick(); // the selected rows, as the export writes them
     void LoadRange();
 
     Platform m_platform;

@@ -1,8 +1,10 @@
 #include "platform.h"
 
+#include "apppaths.h"
 #include "errors.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -11,6 +13,14 @@ Platform Platform::desktop()
 {
     Platform p;
     p.exeDir = QCoreApplication::applicationDirPath();
+    const apppaths::Places places =
+        apppaths::ChoosePlaces(p.exeDir, apppaths::CanCreateFilesIn(p.exeDir), qEnvironmentVariable("XDG_CONFIG_HOME"),
+                               qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    p.settingsDir = places.settingsDir;
+    p.dataDir = places.dataDir;
+    // Settings.ini is replaced through a temporary file beside it, so its folder must exist before
+    // the first write. A folder that cannot be made shows up then, as an error naming the file.
+    QDir().mkpath(p.settingsDir);
     p.now = [] { return QDateTime::currentDateTime(); };
     p.sleep = [](int ms) { QThread::msleep(ms); };
     p.confirmDelete = [](const QString &message) {
@@ -37,4 +47,14 @@ Platform Platform::desktop()
                               errors::DialogText(message));
     };
     return p;
+}
+
+QString Platform::settingsFile() const
+{
+    return apppaths::SettingsFileIn(settingsDir.isEmpty() ? exeDir : settingsDir);
+}
+
+QString Platform::defaultPostDir() const
+{
+    return apppaths::PostDirIn(dataDir.isEmpty() ? exeDir : dataDir);
 }

@@ -1,5 +1,5 @@
 // Every service of the desktop that a test replaces: the clock, sleeping, the dialogs and
-// the executable's folder.
+// the folders of the files.
 #pragma once
 
 #include <QDateTime>
@@ -9,12 +9,17 @@
 
 struct Platform
 {
-    QString exeDir;                                            // Settings.ini and the default Posts live here
+    QString exeDir;                                            // the executable's folder
     std::function<QDateTime()> now;                            // the local clock
     std::function<void(int ms)> sleep;                         // suspends the user-interface thread
     std::function<bool(const QString &message)> confirmDelete; // true: OK
     std::function<QString(const QString &title, const QString &startDir)> chooseFolder; // "": cancelled
     std::function<QString(const QString &proposedName)> chooseExportFile;               // "": cancelled
     std::function<void(const QString &message)> showError;                              // the error dialog
-    static Platform desktop(); // the real clock, dialogs and the executable's folder
+    QString settingsDir;       // holds Settings.ini; empty: exeDir
+    QString dataDir;           // holds the default post folder; empty: exeDir
+    static Platform desktop(); // the real clock, dialogs, the executable's folder and the places of the files
+
+    QString settingsFile() const;   // Settings.ini
+    QString defaultPostDir() const; // Posts
 };

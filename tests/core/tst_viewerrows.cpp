@@ -104,9 +104,10 @@ void TestViewerRows::rowText()
 void TestViewerRows::addRow_dateTextAndJoinedLines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("CR LF") << QByteArray("ab\r\n\r\ncd");
-    QTest::newRow("trailing CR LF") << QByteArray("ab\r\n\r\ncd\r\n");
-    QTest::newRow("LF") << QByteArray("ab\n\ncd\n");
+    QTest::addColumn<QString>("wholeText");
+    QTest::newRow("CR LF") << QByteArray("ab\r\n\r\ncd") << "ab\n\ncd";
+    QTest::newRow("trailing CR LF") << QByteArray("ab\r\n\r\ncd\r\n") << "ab\n\ncd";
+    QTest::newRow("LF") << QByteArray("ab\n\ncd\n") << "ab\n\ncd";
 }
 
 void TestViewerRows::addRow_dateTextAndJoinedLines()
@@ -115,6 +116,7 @@ void TestViewerRows::addRow_dateTextAndJoinedLines()
     viewerrows::RangeRows fill;
     viewerrows::AddRow(fill, makePost(m_postDir, QStringLiteral("20200318093005"), bytes));
     QCOMPARE(flat(fill), QStringLiteral("2020/03/18 09:30:05|abcd"));
+    QTEST(fill.rows.first().wholeText, "wholeText");
     QCOMPARE(fill.skipped, QStringList());
 }
 

@@ -7,6 +7,9 @@
 #include "testutil.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -16,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <cerrno>
 #include <memory>
@@ -44,6 +48,11 @@ private slots:
     void export_proposesRangeName();
     void export_cancelled_writesNothing();
     void export_cannotCreate_reportsAndWritesNothing();
+    void ctrlC_copiesSelectedRowsAsExported_data();
+    void ctrlC_copiesSelectedRowsAsExported();
+    void contextMenuCopy_copiesSelectedRows();
+    void textTooltip_showsWholePostAsWritten_data();
+    void textTooltip_showsWholePostAsWritten();
 
 private:
     std::unique_ptr<TFrm_Viewer> create();
@@ -52,6 +61,8 @@ private:
     static QStringList gridRows(TFrm_Viewer &viewer);
     static QDateEdit *dateEdit(TFrm_Viewer &viewer, const char *name);
     static QTableView *grid(TFrm_Viewer &viewer);
+    static void selectRows(TFrm_Viewer &viewer, const QList<int> &rows);
+    static QString shownTip(const QVariant &tip);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_postDir;
@@ -119,6 +130,27 @@ QTableView *tst_Viewer::grid(TFrm_Viewer &viewer)
     auto *view = viewer.findChild<QTableView *>(QStringLiteral("Grd_Post"));
     Q_ASSERT(view);
     return view;
+}
+
+void tst_Viewer::selectRows(TFrm_Viewer &viewer, const QList<int> &rows)
+{
+    QItemSelectionModel *selection = grid(viewer)->selectionModel();
+    selection->clear();
+    for (int row : rows)
+        selection->select(grid(viewer)->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// The text a tooltip shows: QToolTip renders a text that looks like HTML, and shows any other
+// as it is.
+QString tst_Viewer::shownTip(const QVariant &tip)
+{
+    const QString text = tip.toString();
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
 }
 
 void tst_Viewer::creation_designAndDatesOfToday()
@@ -335,6 +367,79 @@ void tst_Viewer::export_cannotCreate_reportsAndWritesNothing()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
              (QStringList{"Posts", "blocker"}));
     QCOMPARE(gridRows(*viewer).size(), 2);
+}
+
+void tst_Viewer::ctrlC_copiesSelectedRowsAsExported_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("one row") << QList<int>{2} << "2020/03/17 21:30:00\tnight17\r\n";
+    QTest::newRow("rows in the grid's order") << QList<int>{3, 0}
+                                              << "2020/03/18 12:00:00\tnoon\t18\r\n"
+                                                 "2020/03/17 08:00:00\tmorning 17\r\n";
+    QTest::newRow("every row") << QList<int>{0, 1, 2, 3}
+                               << "2020/03/18 12:00:00\tnoon\t18\r\n"
+                                  "2020/03/18 09:30:05\tあ 18\r\n"
+                                  "2020/03/17 21:30:00\tnight17\r\n"
+                                  "2020/03/17 08:00:00\tmorning 17\r\n";
+    QTest::newRow("nothing selected") << QList<int>{} << "left alone";
+}
+
+void tst_Viewer::ctrlC_copiesSelectedRowsAsExported()
+{
+    QFETCH(QList<int>, selected);
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    setRange(*viewer, QDate(2020, 3, 17), QDate(2020, 3, 18));
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+    grid(*viewer)->setFocus();
+    selectRows(*viewer, selected);
+    QApplication::clipboard()->setText(QStringLiteral("left alone"));
+
+    QTest::keyClick(grid(*viewer), Qt::Key_C, Qt::ControlModifier);
+    QTEST(QApplication::clipboard()->text(), "clipboard");
+}
+
+void tst_Viewer::contextMenuCopy_copiesSelectedRows()
+{
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    selectRows(*viewer, {1});
+    QCOMPARE(grid(*viewer)->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction *> menu = grid(*viewer)->actions();
+    QCOMPARE(menu.size(), 1);
+    QCOMPARE(menu.first()->text(), QStringLiteral("コピー"));
+
+    menu.first()->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2020/03/18 09:30:05\tあ 18\r\n"));
+}
+
+void tst_Viewer::textTooltip_showsWholePostAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line breaks") << QByteArray("night\r\n\r\n17\r\n") << "night\n\n17";
+    QTest::newRow("tabs and blanks") << QByteArray("a\tb  c\r\n d") << "a\tb  c\n d";
+    QTest::newRow("looks like HTML") << QByteArray("<b>bold</b> &amp;\r\n<br>") << "<b>bold</b> &amp;\n<br>";
+}
+
+void tst_Viewer::textTooltip_showsWholePostAsWritten()
+{
+    QFETCH(QByteArray, bytes);
+    makePost(m_postDir, QStringLiteral("20200318100000"), bytes);
+    makePost(m_postDir, QStringLiteral("20200318090000"), QByteArray());
+    const auto viewer = create();
+    viewer->show();
+    const QAbstractItemModel *model = grid(*viewer)->model();
+    QCOMPARE(model->rowCount(), 2);
+
+    QTEST(shownTip(model->index(0, 1).data(Qt::ToolTipRole)), "shown");
+    QVERIFY(!model->index(0, 0).data(Qt::ToolTipRole).isValid());
+    // An empty post has nothing to show.
+    QVERIFY(!model->index(1, 1).data(Qt::ToolTipRole).isValid());
 }
 
 QTEST_MAIN(tst_Viewer)
