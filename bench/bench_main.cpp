@@ -1,8 +1,7 @@
-// Times the store's heavy paths over ten years of posts, ten a day: the timeline's first load
-// (what start-up reads on a big archive), and a full-range fill of the post viewer next to the
-// bare cost of reading the same files, so a slow fill shows as a gap between the two figures.
+// Times the heavy paths over ten years of posts, ten a day, each figure next to a floor measured
+// in the same run: the store's reads next to plain POSIX reads of the same files, the main
+// window's first show next to an empty window's.
 #include "bench_window.h"
-#include "daywindow.h"
 #include "store.h"
 #include "viewerrows.h"
 
@@ -11,11 +10,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTime>
 
 #include <algorithm>
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,25 +26,76 @@ constexpr int Years = 10;
 constexpr int PostsPerDay = 10;
 constexpr int Runs = 5;
 
-// Returns the number of posts written, or -1 when the tree cannot be made.
+bool writeRaw(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const auto closer = qScopeGuard([fd] { ::close(fd); });
+    return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+}
+
+// Every post holds the bytes the program's own writer made for the first one (byte-order mark,
+// CR LF); the others are copied with plain writes, since going through the writer, which syncs
+// every file to disk, would take minutes and measure nothing. Returns the number of posts, or -1.
 int makeTree(const QString &postDir, const QDate &first, const QDate &last)
 {
-    const QByteArray text = QByteArrayLiteral("a short note\r\nwith a second line");
+    QByteArray bytes;
     int posts = 0;
     for (QDate day = first; day <= last; day = day.addDays(1)) {
-        const QString dayKey = day.toString(QStringLiteral("yyyyMMdd"));
-        const QString dayFolder = postDir + u'/' + dayKey;
-        if (!QDir().mkpath(dayFolder))
-            return -1;
         for (int i = 0; i < PostsPerDay; ++i) {
-            const QString time = QTime(9, 0).addSecs(i * 600).toString(QStringLiteral("HHmmss"));
-            QFile file(dayFolder + u'/' + dayKey + time + QStringLiteral(".txt"));
-            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-                return -1;
+            const QString id = store::MakePostId(QDateTime(day, QTime(9, 0).addSecs(i * 600)));
+            const QString file = store::PostFileOf(postDir, id);
+            if (bytes.isEmpty()) {
+                store::EnsureDayFolder(postDir, id);
+                store::WritePost(file, {QStringLiteral("a short note"), QStringLiteral("with a second line")});
+                QFile written(file);
+                if (!written.open(QIODevice::ReadOnly))
+                    return -1;
+                bytes = written.readAll();
+            } else {
+                if (i == 0 && !QDir().mkpath(store::DayFolderOf(postDir, id)))
+                    return -1;
+                if (!writeRaw(file, bytes))
+                    return -1;
+            }
             ++posts;
         }
     }
     return posts;
+}
+
+// The floor: list the post folder and every day folder, open and read every file, with nothing
+// but POSIX calls. Returns the number of files read.
+long long posixReadAll(const QByteArray &postDir)
+{
+    long long files = 0;
+    char buffer[4096];
+    DIR *top = ::opendir(postDir.constData());
+    if (!top)
+        return -1;
+    while (const dirent *day = ::readdir(top)) {
+        if (day->d_name[0] == '.')
+            continue;
+        const QByteArray dayPath = postDir + '/' + day->d_name;
+        DIR *folder = ::opendir(dayPath.constData());
+        if (!folder)
+            continue;
+        while (const dirent *post = ::readdir(folder)) {
+            if (post->d_name[0] == '.')
+                continue;
+            const int fd = ::open((dayPath + '/' + post->d_name).constData(), O_RDONLY);
+            if (fd < 0)
+                continue;
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            ::close(fd);
+            ++files;
+        }
+        ::closedir(folder);
+    }
+    ::closedir(top);
+    return files;
 }
 
 template<typename F> double bestMs(F &&f)
@@ -78,53 +132,25 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot make the post tree\n");
         return 1;
     }
+    std::printf("post folder: %d years x %d posts a day = %d posts in %lld day folders\n", Years, PostsPerDay, posts,
+                static_cast<long long>(store::ListDayFolders(postDir).size()));
+    std::printf("times are the best of %d runs unless said otherwise\n\n", Runs);
+
+    long long files = 0;
+    const double floorMs = bestMs([&] { files = posixReadAll(QFile::encodeName(postDir)); });
+    qsizetype rows = 0;
     const int start = first.toString(QStringLiteral("yyyyMMdd")).toInt();
     const int end = last.toString(QStringLiteral("yyyyMMdd")).toInt();
-
-    // The timeline's first load without its widgets: list the day folders, walk the newest
-    // ForDays + 1 of them, read every post of those days once.
-    qsizetype timelinePosts = 0;
-    const double timelineMs = bestMs([&] {
-        timelinePosts = 0;
-        const QStringList folders = store::ListDayFolders(postDir);
-        for (int index : daywindow::LoadSteps(int(folders.size()), 10, 0, false)) {
-            if (index < 0)
-                break;
-            for (const QString &postFile : store::ListPostFiles(folders.at(index))) {
-                store::ReadPostText(postFile);
-                ++timelinePosts;
-            }
-        }
-    });
-
-    qsizetype rows = 0;
     const double fillMs = bestMs([&] { rows = viewerrows::ReadRange(postDir, start, end).rows.size(); });
+    std::printf("floor: list and read all %lld files with opendir/readdir/open/read: %.1f ms\n", files, floorMs);
+    std::printf("viewer fill of the whole range (%lld rows): %.1f ms (%.1fx the floor)\n\n",
+                static_cast<long long>(rows), fillMs, fillMs / floorMs);
 
-    // The floor: list every folder and read every file once, nothing else.
-    qsizetype files = 0;
-    const double readMs = bestMs([&] {
-        files = 0;
-        for (const QString &dayFolder : store::ListDayFolders(postDir)) {
-            for (const QString &postFile : store::ListPostFiles(dayFolder)) {
-                store::ReadPostLines(postFile);
-                ++files;
-            }
-        }
-    });
-
-    std::printf("timeline first load (ForDays 10) in %d day folders: %lld posts read, %.1f ms\n",
-                int(store::ListDayFolders(postDir).size()), static_cast<long long>(timelinePosts), timelineMs);
-    std::printf("viewer fill, %d years x %d posts a day (%d posts, %lld rows): %.1f ms\n", Years, PostsPerDay, posts,
-                static_cast<long long>(rows), fillMs);
-    std::printf("listing and reading the same %lld post files alone: %.1f ms\n", static_cast<long long>(files), readMs);
-    std::printf("best of %d runs each\n", Runs);
-
-    QFile ini(dir.path() + QStringLiteral("/Settings.ini"));
-    if (!ini.open(QIODevice::WriteOnly) || ini.write("[Content]\r\nPostDir=" + postDir.toUtf8() + "\r\n") < 0) {
+    if (!writeRaw(dir.path() + QStringLiteral("/Settings.ini"), "[Content]\r\nPostDir=" + postDir.toUtf8() + "\r\n")) {
         std::fprintf(stderr, "cannot write Settings.ini\n");
         return 1;
     }
-    ini.close();
     benchMainWindow(dir.path());
+    benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;
 }

@@ -19,11 +19,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 namespace store {
 
 namespace {
 
-// Path lengths at which the listings and the delete refuse, as the original runtime did.
+// Paths of these lengths and longer are refused, as systems that limit a path to 260
+// characters refuse them: a post folder synced with such a machine must hold nothing there that
+// could not be opened.
 constexpr qsizetype MaxListedPath = 248;
 constexpr qsizetype MaxFilePath = 260;
 
@@ -69,20 +74,26 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-// Names compare character by character with letters upper-cased; the exact names break ties so
-// that a.txt and A.txt come out in the same order whatever order the folder hands them in.
-bool nameLess(const QString &a, const QString &b)
+// Names sort character by character with letters upper-cased, and the exact names break ties,
+// so that a.txt and A.txt come out in the same order whatever order the folder hands them in.
+// The upper-cased key is made once per name rather than at every comparison; a digit-only
+// name, as day folders and posts have, is its own key.
+void sortNames(QStringList &names)
 {
-    const qsizetype common = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = a.at(i).toUpper().unicode();
-        const char16_t y = b.at(i).toUpper().unicode();
-        if (x != y)
-            return x < y;
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (QString &name : names) {
+        QString key = name;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const QChar upper = key.at(i).toUpper();
+            if (upper != key.at(i))
+                key[i] = upper;
+        }
+        keyed.emplace_back(std::move(key), std::move(name));
     }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
+    std::sort(keyed.begin(), keyed.end());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[size_t(i)].second);
 }
 
 bool isDigits(QStringView text)
@@ -119,7 +130,7 @@ QStringList listFolder(const QString &folder, Want want)
             names.append(name);
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), nameLess);
+    sortNames(names);
     for (QString &name : names)
         name = joined(folder, name);
     return names;

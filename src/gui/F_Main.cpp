@@ -105,7 +105,7 @@ void TFrm_Main::setupTopPanel()
     m_memoPost->setObjectName(QStringLiteral("Memo_Post"));
     m_memoPost->setGeometry(15, 15, 250, 105);
     m_memoPost->document()->setDocumentMargin(5);
-    memotext::KeepLongLinesUnwrapped(m_memoPost);
+    memotext::FollowLongLines(m_memoPost);
 
     m_lblCount = new QLabel(QStringLiteral("0 文字"), m_pnlTop);
     m_lblCount->setObjectName(QStringLiteral("Lbl_Count"));
@@ -124,7 +124,7 @@ void TFrm_Main::setupTopPanel()
     m_memoEdt = new QPlainTextEdit(m_pnlTop);
     m_memoEdt->setObjectName(QStringLiteral("Memo_Edt"));
     m_memoEdt->setGeometry(80, 144, 50, 50);
-    memotext::KeepLongLinesUnwrapped(m_memoEdt);
+    memotext::FollowLongLines(m_memoEdt);
 
     m_anmPost = new QPropertyAnimation(this);
     m_anmPost->setObjectName(QStringLiteral("Anm_Post"));
@@ -222,7 +222,7 @@ bool TFrm_Main::eventFilter(QObject *watched, QEvent *event)
 
 QString TFrm_Main::settingsPath() const
 {
-    return m_platform.exeDir + QStringLiteral("/Settings.ini");
+    return m_platform.settingsFile();
 }
 
 void TFrm_Main::FormCreate()
@@ -242,7 +242,7 @@ void TFrm_Main::FormCreate()
     m_memoEdt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     settings::Settings values;
-    const QString defaultPostDir = m_platform.exeDir + QStringLiteral("/Posts");
+    const QString defaultPostDir = m_platform.defaultPostDir();
     try {
         values = settings::ReadSettings(settingsPath(), defaultPostDir);
     } catch (const std::exception &e) {

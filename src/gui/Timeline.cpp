@@ -105,12 +105,11 @@ void Timeline::flush()
     m_cards += m_pendingBottom;
     m_pendingTop.clear();
     m_pendingBottom.clear();
-    const bool updates = m_content->updatesEnabled();
-    m_content->setUpdatesEnabled(false);
+    // Placed while still hidden, then shown: only what the viewport shows is painted. Turning
+    // updates off here instead would visit every card already shown, twice.
     placeCards();
     for (PostCard *card : added)
         card->show();
-    m_content->setUpdatesEnabled(updates);
 }
 
 void Timeline::placeCards()

@@ -15,7 +15,7 @@ bool hasLongLine(QStringView text)
         while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r' &&
                text.at(end) != QChar::LineSeparator && text.at(end) != QChar::ParagraphSeparator)
             ++end;
-        if (end - start > MaxWrappedLine)
+        if (end - start > MaxWordWrappedLine)
             return true;
         start = end + 1;
     }
@@ -25,17 +25,17 @@ bool hasLongLine(QStringView text)
 bool hasLongBlock(const QTextDocument *document)
 {
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block.length() > MaxWrappedLine + 1)
+        if (block.length() > MaxWordWrappedLine + 1)
             return true;
     }
     return false;
 }
 
-void wrapUnlessLong(QPlainTextEdit *memo, bool hasLong)
+void wrapFor(QPlainTextEdit *memo, bool hasLongLine)
 {
-    const auto mode = hasLong ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth;
-    if (memo->lineWrapMode() != mode)
-        memo->setLineWrapMode(mode);
+    const auto mode = hasLongLine ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (memo->wordWrapMode() != mode)
+        memo->setWordWrapMode(mode);
 }
 
 } // namespace
@@ -60,22 +60,22 @@ QStringList Lines(const QPlainTextEdit *memo)
 void SetText(QPlainTextEdit *memo, const QString &text)
 {
     // Decided before the text goes in: the memo lays a line out as soon as it has it.
-    wrapUnlessLong(memo, hasLongLine(text));
+    wrapFor(memo, hasLongLine(text));
     memo->setPlainText(text);
 }
 
-void KeepLongLinesUnwrapped(QPlainTextEdit *memo)
+void FollowLongLines(QPlainTextEdit *memo)
 {
     QObject::connect(memo->document(), &QTextDocument::contentsChange, memo, [memo](int position, int, int added) {
         const QTextDocument *document = memo->document();
-        if (memo->lineWrapMode() == QPlainTextEdit::NoWrap) {
-            wrapUnlessLong(memo, hasLongBlock(document));
+        if (memo->wordWrapMode() == QTextOption::WrapAnywhere) {
+            wrapFor(memo, hasLongBlock(document));
             return;
         }
         for (QTextBlock block = document->findBlock(position); block.isValid() && block.position() <= position + added;
              block = block.next()) {
-            if (block.length() > MaxWrappedLine + 1) {
-                wrapUnlessLong(memo, true);
+            if (block.length() > MaxWordWrappedLine + 1) {
+                wrapFor(memo, true);
                 return;
             }
         }

@@ -9,19 +9,19 @@ class QPlainTextEdit;
 
 namespace memotext {
 
-// Lines longer than this are shown unwrapped: Qt wraps a line without spaces by measuring the
-// rest of it again for every screen line, so a megabyte on one line would take minutes.
-inline constexpr int MaxWrappedLine = 10000;
+// A memo with a line longer than this wraps anywhere rather than at word boundaries: Qt looks
+// for a word boundary by measuring the rest of the word again for every screen line, so a
+// megabyte without a space on one line would take minutes.
+inline constexpr int MaxWordWrappedLine = 10000;
 
 // Every character as typed, no-break spaces included; blocks and the line separator that
 // Shift+Enter types are line breaks (LF).
 QString Text(const QPlainTextEdit *memo);
 // The text as lines; an empty memo holds none.
 QStringList Lines(const QPlainTextEdit *memo);
-// Sets the text, unwrapped when a line is longer than MaxWrappedLine, and keeps the memo so
-// while text is typed or pasted into it.
+// Sets the text, choosing the wrapping by the rule above.
 void SetText(QPlainTextEdit *memo, const QString &text);
 // Makes the memo follow the rule above for whatever is typed into it.
-void KeepLongLinesUnwrapped(QPlainTextEdit *memo);
+void FollowLongLines(QPlainTextEdit *memo);
 
 } // namespace memotext
