@@ -139,6 +139,7 @@ void TFrm_Main::setupTopPanel()
     m_anmDelete->setPropertyName("fixedHeight");
     m_anmDelete->setDuration(200);
     m_anmDelete->setEndValue(0);
+    connectGuarded(m_platform, m_anmDelete, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_DeleteFinish);
 }
 
 void TFrm_Main::setupSearchPanel()
@@ -180,6 +181,11 @@ void TFrm_Main::setupTimeline()
     connectGuarded(m_platform, m_timeline->loadButton(), &QPushButton::clicked, this,
                    &TFrm_Main::Btn_Load_00000000000000Click);
     connectGuarded(m_platform, m_timeline, &Timeline::widthChanged, this, &TFrm_Main::FormResize);
+    connectGuarded(m_platform, m_timeline, &Timeline::cardEntered, this, &TFrm_Main::Pnl_PostMouseEnter);
+    connectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
+    connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
+    connectGuarded(m_platform, m_timeline->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
+    connectGuarded(m_platform, m_timeline->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
 }
 
 // A light look from palettes: a style sheet on the window would reach every card and make each
@@ -421,11 +427,21 @@ void TFrm_Main::FitCardHeight(PostCard *card)
 void TFrm_Main::ClearPosts()
 {
     const BusyCursor busy;
-    // Shared controls go home first: freeing a card frees everything placed on it.
+    // An edit whose card goes away ends as a cancel does: nothing is written.
+    if (m_state.EditMode)
+        leaveEditMode();
+    sharedControlsHome();
     m_anmPost->stop();
     m_anmPost->setTargetObject(nullptr);
     m_anmDelete->stop();
     m_anmDelete->setTargetObject(nullptr);
+    m_timeline->clear();
+    QCoreApplication::processEvents();
+}
+
+// Freeing a card frees everything placed on it, so the buttons and the edit memo go home first.
+void TFrm_Main::sharedControlsHome()
+{
     for (QWidget *shared :
          {static_cast<QWidget *>(m_timeline->deleteButton()), static_cast<QWidget *>(m_timeline->editButton())}) {
         shared->setParent(m_timeline->widget());
@@ -433,8 +449,144 @@ void TFrm_Main::ClearPosts()
     }
     m_memoEdt->setParent(m_pnlTop);
     m_memoEdt->hide();
-    m_timeline->clear();
-    QCoreApplication::processEvents();
+}
+
+// The card the actions work on: the one that holds the buttons, unless it is shrinking away.
+PostCard *TFrm_Main::actionCard() const
+{
+    auto *card = qobject_cast<PostCard *>(m_timeline->editButton()->parentWidget());
+    return card == m_deleting ? nullptr : card;
+}
+
+void TFrm_Main::Pnl_PostMouseEnter(PostCard *card)
+{
+    if (m_state.EditMode)
+        return;
+    QToolButton *del = m_timeline->deleteButton();
+    QToolButton *edit = m_timeline->editButton();
+    del->setParent(card);
+    del->move(card->width() - 50, card->height() - 25);
+    del->show();
+    edit->setParent(card);
+    edit->move(card->width() - 100, card->height() - 25);
+    edit->show();
+    m_memoEdt->setParent(card);
+    m_memoEdt->hide();
+}
+
+void TFrm_Main::Pnl_PostMouseLeave()
+{
+    if (m_state.EditMode)
+        return;
+    m_timeline->deleteButton()->hide();
+    m_timeline->editButton()->hide();
+}
+
+void TFrm_Main::Btn_Edt_PostClick()
+{
+    PostCard *card = actionCard();
+    if (!card)
+        return;
+    if (!m_state.EditMode) {
+        startEdit(card);
+        return;
+    }
+    // Written first: when the write fails, the edit stays open with the typed text.
+    SaveEdit(card);
+    leaveEditMode();
+    FitCardHeight(card);
+}
+
+void TFrm_Main::startEdit(PostCard *card)
+{
+    const QLabel *label = card->textLabel();
+    m_memoEdt->setParent(card);
+    m_memoEdt->setFixedHeight(label->height() + 5);
+    m_memoEdt->setGeometry(label->x() - 5, label->y() - 5, label->width() + 10, label->height() + 5);
+    // The whole post, also where the card shows it shortened.
+    memotext::SetText(m_memoEdt, card->text());
+    m_memoEdt->show();
+    m_memoEdt->setFocus();
+    card->textLabel()->hide();
+    m_timeline->editButton()->setText(QStringLiteral("保存"));
+    m_timeline->deleteButton()->setText(QStringLiteral("キャンセル"));
+    m_timeline->deleteButton()->resize(45, m_timeline->deleteButton()->height());
+    m_pnlTop->setEnabled(false);
+    m_state.EditMode = true;
+}
+
+void TFrm_Main::SaveEdit(PostCard *card)
+{
+    const QString text = memotext::Text(m_memoEdt);
+    store::WritePost(store::PostFileOf(m_state.PostDir, card->postId()), text.split(u'\n'));
+    card->setText(text);
+}
+
+// Back to browsing, as after a save or a cancel; the memo keeps its text until the next edit.
+void TFrm_Main::leaveEditMode()
+{
+    m_timeline->editButton()->setText(QStringLiteral("編集"));
+    m_timeline->deleteButton()->setText(QStringLiteral("削除"));
+    m_timeline->deleteButton()->resize(40, m_timeline->deleteButton()->height());
+    m_state.EditMode = false;
+    m_memoEdt->hide();
+    m_pnlTop->setEnabled(true);
+    if (auto *card = qobject_cast<PostCard *>(m_memoEdt->parentWidget()))
+        card->textLabel()->show();
+}
+
+void TFrm_Main::PostDblClick()
+{
+    Btn_Edt_PostClick();
+    m_memoEdt->selectAll();
+}
+
+void TFrm_Main::Btn_Del_PostClick()
+{
+    PostCard *card = actionCard();
+    if (!card)
+        return;
+    if (m_state.EditMode) {
+        leaveEditMode();
+        return;
+    }
+    if (m_itmDelCheck->isChecked() && !m_platform.confirmDelete(QStringLiteral("ポストを削除します。よろしいですか？")))
+        return;
+    AnimateDelete(card);
+}
+
+void TFrm_Main::AnimateDelete(PostCard *card)
+{
+    m_deleting = card;
+    m_anmDelete->setTargetObject(card);
+    m_anmDelete->setStartValue(card->height());
+    m_anmDelete->start();
+}
+
+void TFrm_Main::Anm_DeleteFinish()
+{
+    PostCard *card = m_deleting;
+    m_deleting = nullptr;
+    m_anmDelete->setTargetObject(nullptr);
+    if (!card)
+        return;
+    const QString postFile = store::PostFileOf(m_state.PostDir, card->postId());
+    try {
+        store::DeletePost(m_state.PostDir, card->postId());
+    } catch (const std::exception &) {
+        // A post that another program or a sync removed is gone either way. One that stays
+        // keeps its card, back at its height.
+        if (QFileInfo::exists(postFile) || QFileInfo(postFile).isSymLink()) {
+            FitCardHeight(card);
+            throw;
+        }
+    }
+    sharedControlsHome();
+    if (m_anmPost->targetObject() == card) {
+        m_anmPost->stop();
+        m_anmPost->setTargetObject(nullptr);
+    }
+    m_timeline->removeCard(card);
 }
 
 void TFrm_Main::closeEvent(QCloseEvent *event)

@@ -4,6 +4,7 @@
 #include "platform.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 class PostCard;
@@ -64,6 +65,12 @@ private:
     void Memo_PostChangeTracking();
     void Btn_PostClick();
     void Anm_PostFinish();
+    void Pnl_PostMouseEnter(PostCard *card);
+    void Pnl_PostMouseLeave();
+    void Btn_Edt_PostClick();
+    void PostDblClick();
+    void Btn_Del_PostClick();
+    void Anm_DeleteFinish();
 
     void LoadDays(bool append);
     void loadFolders(const QStringList &folders, bool append);
@@ -71,6 +78,12 @@ private:
     PostCard *AddPostCard(const QString &postFile, bool append);
     void FitCardHeight(PostCard *card);
     void ClearPosts();
+    void SaveEdit(PostCard *card);
+    void AnimateDelete(PostCard *card);
+    PostCard *actionCard() const;
+    void startEdit(PostCard *card);
+    void leaveEditMode();
+    void sharedControlsHome();
 
     QString settingsPath() const;
 
@@ -79,6 +92,8 @@ private:
     bool m_shown = false;
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
+    // The card that is shrinking away; it takes no further action.
+    QPointer<PostCard> m_deleting;
 
     QAction *m_itmAlwaysTop = nullptr;
     QAction *m_itmDelCheck = nullptr;

@@ -2,10 +2,12 @@
 
 #include "cardheight.h"
 
+#include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextLayout>
 
 namespace {
@@ -128,8 +130,22 @@ int PostCard::lineCount(qreal labelWidth) const
 
 // The labels are placed by hand: a layout would ask the text label to wrap its text again on
 // every pass, although the card's height is already known.
-void PostCard::resizeEvent(QResizeEvent *)
+void PostCard::resizeEvent(QResizeEvent *event)
 {
+    // What visits the card keeps its place against the card's edges: buttons stay at their
+    // distance to the bottom-right corner, the edit memo keeps its left and right distances.
+    if (event->oldSize().isValid()) {
+        const QSize change = event->size() - event->oldSize();
+        for (QObject *child : children()) {
+            auto *visitor = qobject_cast<QWidget *>(child);
+            if (!visitor || visitor == m_textLabel || visitor == m_dateLabel)
+                continue;
+            if (qobject_cast<QAbstractButton *>(visitor))
+                visitor->move(visitor->pos() + QPoint(change.width(), change.height()));
+            else
+                visitor->resize(visitor->width() + change.width(), visitor->height());
+        }
+    }
     const int width = cardheight::TextLabelWidth(this->width());
     const int textHeight = cardheight::TextLabelHeight(height());
     m_textLabel->setGeometry(cardheight::Padding, cardheight::Padding, width, textHeight);

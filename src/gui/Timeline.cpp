@@ -3,6 +3,7 @@
 #include "PostCard.h"
 #include "cardheight.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -72,6 +73,7 @@ PostCard *Timeline::newCard(const QString &postId, const QString &text, const QS
     auto *card = new PostCard(postId, text, dateText, m_content);
     // Made after the timeline was shown, so hidden until added; made before, it must wait too.
     card->hide();
+    card->installEventFilter(this);
     return card;
 }
 
@@ -84,6 +86,14 @@ void Timeline::addCard(PostCard *card, bool append)
         m_pendingTop.prepend(card);
     if (m_batchDepth == 0)
         flush();
+}
+
+void Timeline::removeCard(PostCard *card)
+{
+    m_cards.removeOne(card);
+    m_byId.remove(card->postId());
+    delete card;
+    placeCards();
 }
 
 void Timeline::clear()
@@ -123,27 +133,53 @@ void Timeline::placeCards()
         y += place.height() + Spacing;
     }
     m_loadButton->setGeometry(SideMargin, y, width, LoadButtonHeight);
-    const QSize size(viewport()->width(), y + LoadButtonHeight);
+    // At least as tall as the viewport, so that all of the background below the cards is ours.
+    const QSize size(viewport()->width(), std::max(y + LoadButtonHeight, viewport()->height()));
     if (m_content->size() != size)
         m_content->resize(size);
 }
 
 bool Timeline::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::Resize && m_content->width() != viewport()->width()) {
-        m_content->resize(viewport()->width(), m_content->height());
-        emit widthChanged();
+    if (event->type() == QEvent::Resize) {
+        if (m_content->width() != viewport()->width()) {
+            m_content->resize(viewport()->width(), m_content->height());
+            emit widthChanged();
+        }
         placeCards();
     }
     return QScrollArea::viewportEvent(event);
 }
 
-// A card that changes height (a refit, a grow or a shrink) asks its parent to lay out again:
-// the cards below it move.
 bool Timeline::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && event->type() == QEvent::LayoutRequest)
-        placeCards();
+    if (watched == m_content) {
+        // A card that changes height (a refit, a grow or a shrink) asks its parent to lay out
+        // again: the cards below it move.
+        if (event->type() == QEvent::LayoutRequest)
+            placeCards();
+        else if (event->type() == QEvent::Enter)
+            emit backgroundEntered();
+    } else if (auto *card = qobject_cast<PostCard *>(watched)) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseButtonPress:
+            emit cardEntered(card);
+            break;
+        case QEvent::MouseButtonDblClick:
+            emit cardDoubleClicked(card);
+            break;
+        case QEvent::Leave: {
+            // Qt tells the list nothing when the pointer goes from a card to the gap beside it.
+            const QPoint pointer = m_content->mapFromGlobal(QCursor::pos());
+            if (m_content->rect().contains(pointer) && !m_content->childAt(pointer))
+                emit backgroundEntered();
+            break;
+        }
+        default:
+            break;
+        }
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 

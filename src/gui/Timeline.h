@@ -31,7 +31,9 @@ public:
     // Puts a card at the top (append false) or below the last card (append true). Inside a
     // Batch the card is counted at once but placed and shown when the batch ends.
     void addCard(PostCard *card, bool append);
-    // Deletes every card. Whatever else sits on a card must have left it before.
+    // Takes one card out and deletes it, or every card. Whatever else sits on a card must have
+    // left it before.
+    void removeCard(PostCard *card);
     void clear();
 
     // Cards added while a batch lives go in together: one placement, one repaint, so a load
@@ -51,6 +53,11 @@ public:
 signals:
     // The width the cards are fitted to has changed.
     void widthChanged();
+    // The pointer came onto a card, or a card was clicked.
+    void cardEntered(PostCard *card);
+    void cardDoubleClicked(PostCard *card);
+    // The pointer came onto the timeline's own background, outside every card.
+    void backgroundEntered();
 
 protected:
     bool viewportEvent(QEvent *event) override;
