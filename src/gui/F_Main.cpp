@@ -21,210 +21,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), m_platform(std::move(platform))
-{
-    setObjectName(QStringLiteral("Frm_Main"));
-    setWindowTitle(QStringLiteral("Nobrisk"));
-    resize(280, 480);
-
-    auto *central = new QWidget(this);
-    auto *column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    setCentralWidget(central);
-
-    setupMenu();
-    setupTopPanel();
-    setupSearchPanel();
-    setupTimeline();
-    column->addWidget(m_pnlTop);
-    column->addWidget(m_pnlSearch);
-    column->addWidget(m_timeline, 1);
-
-    m_lblTmp = new QLabel(QStringLiteral("幅計算用"), this);
-    m_lblTmp->setObjectName(QStringLiteral("Lbl_TMP"));
-    m_lblTmp->setGeometry(16, 144, 121, 22);
-    m_lblTmp->setWordWrap(true);
-
-    m_placement = new WindowPlacement(this);
-    setupLook();
-    FormCreate();
-}
-
-void TFrm_Main::setupMenu()
-{
-    menuBar()->setObjectName(QStringLiteral("MenuBar1"));
-    QMenu *setting = menuBar()->addMenu(QStringLiteral("設定"));
-    setting->setObjectName(QStringLiteral("Menu_Setting"));
-
-    m_itmAlwaysTop = setting->addAction(QStringLiteral("常に前面表示"));
-    m_itmAlwaysTop->setObjectName(QStringLiteral("Itm_AlwaysTop"));
-    m_itmAlwaysTop->setCheckable(true);
-    connectGuarded(m_platform, m_itmAlwaysTop, &QAction::triggered, this, &TFrm_Main::Itm_AlwaysTopClick);
-
-    m_itmDelCheck = setting->addAction(QStringLiteral("削除時に確認する"));
-    m_itmDelCheck->setObjectName(QStringLiteral("Itm_DelCheck"));
-    m_itmDelCheck->setCheckable(true);
-    m_itmDelCheck->setChecked(true);
-
-    m_itmSearch = setting->addAction(QStringLiteral("ポスト検索"));
-    m_itmSearch->setObjectName(QStringLiteral("Itm_Search"));
-    m_itmSearch->setCheckable(true);
-    m_itmSearch->setShortcut(QKeySequence::Find);
-    m_itmSearch->setShortcutContext(Qt::WindowShortcut);
-    // The menu bar may be hidden by some platforms; the window keeps the shortcut alive.
-    addAction(m_itmSearch);
-
-    m_menuViewer = menuBar()->addAction(QStringLiteral("ビューワー"));
-    m_menuViewer->setObjectName(QStringLiteral("Menu_Viewer"));
-    connectGuarded(m_platform, m_menuViewer, &QAction::triggered, this, &TFrm_Main::Menu_ViewerClick);
-
-    m_menuSelectDir = menuBar()->addAction(QStringLiteral("フォルダ選択"));
-    m_menuSelectDir->setObjectName(QStringLiteral("Menu_SelectDir"));
-}
-
-void TFrm_Main::setupTopPanel()
-{
-    m_pnlTop = new QFrame(this);
-    m_pnlTop->setObjectName(QStringLiteral("Pnl_Top"));
-    m_pnlTop->setFixedHeight(180);
-    m_pnlTop->installEventFilter(this);
-
-    m_memoPost = new QPlainTextEdit(m_pnlTop);
-    m_memoPost->setObjectName(QStringLiteral("Memo_Post"));
-    m_memoPost->setGeometry(15, 15, 250, 105);
-    m_memoPost->document()->setDocumentMargin(5);
-    memotext::FollowLongLines(m_memoPost);
-
-    m_lblCount = new QLabel(QStringLiteral("0 文字"), m_pnlTop);
-    m_lblCount->setObjectName(QStringLiteral("Lbl_Count"));
-    m_lblCount->setGeometry(24, 120, 96, 22);
-
-    m_btnPost = new QPushButton(QStringLiteral("Post It !"), m_pnlTop);
-    m_btnPost->setObjectName(QStringLiteral("Btn_Post"));
-    m_btnPost->setGeometry(184, 130, 81, 38);
-    connectGuarded(m_platform, m_memoPost, &QPlainTextEdit::textChanged, this, &TFrm_Main::Memo_PostChangeTracking);
-    connectGuarded(m_platform, m_btnPost, &QPushButton::clicked, this, &TFrm_Main::Btn_PostClick);
-
-    m_memoTmp = new QPlainTextEdit(m_pnlTop);
-    m_memoTmp->setObjectName(QStringLiteral("Memo_TMP"));
-    m_memoTmp->setGeometry(24, 144, 50, 50);
-
-    m_memoEdt = new QPlainTextEdit(m_pnlTop);
-    m_memoEdt->setObjectName(QStringLiteral("Memo_Edt"));
-    m_memoEdt->setGeometry(80, 144, 50, 50);
-    memotext::FollowLongLines(m_memoEdt);
-
-    m_anmPost = new QPropertyAnimation(this);
-    m_anmPost->setObjectName(QStringLiteral("Anm_Post"));
-    m_anmPost->setPropertyName("fixedHeight");
-    m_anmPost->setDuration(300);
-    m_anmPost->setStartValue(0);
-    m_anmPost->setEndValue(0);
-    connectGuarded(m_platform, m_anmPost, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_PostFinish);
-
-    m_anmDelete = new QPropertyAnimation(this);
-    m_anmDelete->setObjectName(QStringLiteral("Anm_Delete"));
-    m_anmDelete->setPropertyName("fixedHeight");
-    m_anmDelete->setDuration(200);
-    m_anmDelete->setEndValue(0);
-    connectGuarded(m_platform, m_anmDelete, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_DeleteFinish);
-}
-
-void TFrm_Main::setupSearchPanel()
-{
-    m_pnlSearch = new QFrame(this);
-    m_pnlSearch->setObjectName(QStringLiteral("Pnl_Search"));
-    m_pnlSearch->setFixedHeight(34);
-    m_pnlSearch->hide();
-    auto *row = new QHBoxLayout(m_pnlSearch);
-    row->setContentsMargins(0, 0, 10, 0);
-    row->setSpacing(0);
-
-    m_btnSearchClose = new QToolButton(m_pnlSearch);
-    m_btnSearchClose->setObjectName(QStringLiteral("Btn_Search_Close"));
-    m_btnSearchClose->setText(QStringLiteral("✕"));
-    m_btnSearchClose->setFixedWidth(25);
-    m_btnSearchClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_btnSearchClose->setAutoRaise(true);
-
-    m_editSearch = new QLineEdit(m_pnlSearch);
-    m_editSearch->setObjectName(QStringLiteral("Edit_Search"));
-    m_editSearch->setToolTip(QStringLiteral("検索"));
-    m_editSearch->setTextMargins(5, 5, 0, 0);
-
-    m_btnSearch = new QPushButton(QStringLiteral("検索"), m_pnlSearch);
-    m_btnSearch->setObjectName(QStringLiteral("Btn_Search"));
-    m_btnSearch->setFixedSize(64, 34);
-
-    row->addWidget(m_btnSearchClose);
-    row->addSpacing(5);
-    row->addWidget(m_editSearch, 1);
-    row->addSpacing(5);
-    row->addWidget(m_btnSearch);
-}
-
-void TFrm_Main::setupTimeline()
-{
-    m_timeline = new Timeline(this);
-    connectGuarded(m_platform, m_timeline->loadButton(), &QPushButton::clicked, this,
-                   &TFrm_Main::Btn_Load_00000000000000Click);
-    connectGuarded(m_platform, m_timeline, &Timeline::widthChanged, this, &TFrm_Main::FormResize);
-    connectGuarded(m_platform, m_timeline, &Timeline::cardEntered, this, &TFrm_Main::Pnl_PostMouseEnter);
-    connectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
-    connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
-    connectGuarded(m_platform, m_timeline->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
-    connectGuarded(m_platform, m_timeline->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
-}
-
-// A light look from palettes: a style sheet on the window would reach every card and make each
-// one costly to create and to hold.
-void TFrm_Main::setupLook()
-{
-    const QColor light(0xF3, 0xF3, 0xF3);
-    for (QWidget *panel : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_pnlTop),
-                           static_cast<QWidget *>(m_pnlSearch), m_timeline->viewport(), m_timeline->widget()}) {
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, light);
-        panel->setPalette(palette);
-        panel->setAutoFillBackground(true);
-    }
-    QPalette grey = m_lblCount->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    m_lblCount->setPalette(grey);
-    m_btnPost->setStyleSheet(QStringLiteral("QPushButton { background: #FDFDFD; border: 1px solid #ADADAD;"
-                                            " border-radius: 3px; }"
-                                            "QPushButton:hover { background: #E5F1FB; border-color: #0078D7; }"
-                                            "QPushButton:pressed { background: #CCE4F7; }"
-                                            "QPushButton:disabled { color: #A0A0A0; border-color: #D0D0D0; }"));
-}
-
-// Pnl_Top keeps the anchors of its children by hand: the memo follows the width, the
-// counter sticks to the left and the button to the right edge.
-void TFrm_Main::layoutTopPanel()
-{
-    const int width = m_pnlTop->width();
-    m_memoPost->setGeometry(15, 15, width - 30, 105);
-    m_btnPost->move(width - 96, 130);
-}
-
-bool TFrm_Main::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize && watched == m_pnlTop)
-        layoutTopPanel();
-    return QMainWindow::eventFilter(watched, event);
-}
 
 QString TFrm_Main::settingsPath() const
 {
@@ -442,11 +245,7 @@ void TFrm_Main::ClearPosts()
 // Freeing a card frees everything placed on it, so the buttons and the edit memo go home first.
 void TFrm_Main::sharedControlsHome()
 {
-    for (QWidget *shared :
-         {static_cast<QWidget *>(m_timeline->deleteButton()), static_cast<QWidget *>(m_timeline->editButton())}) {
-        shared->setParent(m_timeline->widget());
-        shared->hide();
-    }
+    m_timeline->actionsHome();
     m_memoEdt->setParent(m_pnlTop);
     m_memoEdt->hide();
 }
@@ -454,7 +253,7 @@ void TFrm_Main::sharedControlsHome()
 // The card the actions work on: the one that holds the buttons, unless it is shrinking away.
 PostCard *TFrm_Main::actionCard() const
 {
-    auto *card = qobject_cast<PostCard *>(m_timeline->editButton()->parentWidget());
+    PostCard *card = m_timeline->actionCard();
     return card == m_deleting ? nullptr : card;
 }
 
@@ -462,14 +261,7 @@ void TFrm_Main::Pnl_PostMouseEnter(PostCard *card)
 {
     if (m_state.EditMode)
         return;
-    QToolButton *del = m_timeline->deleteButton();
-    QToolButton *edit = m_timeline->editButton();
-    del->setParent(card);
-    del->move(card->width() - 50, card->height() - 25);
-    del->show();
-    edit->setParent(card);
-    edit->move(card->width() - 100, card->height() - 25);
-    edit->show();
+    m_timeline->showActionsOn(card);
     m_memoEdt->setParent(card);
     m_memoEdt->hide();
 }
@@ -478,8 +270,7 @@ void TFrm_Main::Pnl_PostMouseLeave()
 {
     if (m_state.EditMode)
         return;
-    m_timeline->deleteButton()->hide();
-    m_timeline->editButton()->hide();
+    m_timeline->hideActions();
 }
 
 void TFrm_Main::Btn_Edt_PostClick()
@@ -508,9 +299,7 @@ void TFrm_Main::startEdit(PostCard *card)
     m_memoEdt->show();
     m_memoEdt->setFocus();
     card->textLabel()->hide();
-    m_timeline->editButton()->setText(QStringLiteral("保存"));
-    m_timeline->deleteButton()->setText(QStringLiteral("キャンセル"));
-    m_timeline->deleteButton()->resize(45, m_timeline->deleteButton()->height());
+    m_timeline->setActionsEditing(true);
     m_pnlTop->setEnabled(false);
     m_state.EditMode = true;
 }
@@ -525,9 +314,7 @@ void TFrm_Main::SaveEdit(PostCard *card)
 // Back to browsing, as after a save or a cancel; the memo keeps its text until the next edit.
 void TFrm_Main::leaveEditMode()
 {
-    m_timeline->editButton()->setText(QStringLiteral("編集"));
-    m_timeline->deleteButton()->setText(QStringLiteral("削除"));
-    m_timeline->deleteButton()->resize(40, m_timeline->deleteButton()->height());
+    m_timeline->setActionsEditing(false);
     m_state.EditMode = false;
     m_memoEdt->hide();
     m_pnlTop->setEnabled(true);
@@ -587,6 +374,51 @@ void TFrm_Main::Anm_DeleteFinish()
         m_anmPost->setTargetObject(nullptr);
     }
     m_timeline->removeCard(card);
+}
+
+// The search, closing the search bar and a new post folder all show the day window anew.
+void TFrm_Main::reload()
+{
+    m_state.LoadedDays = 0;
+    ClearPosts();
+    LoadDays(false);
+}
+
+void TFrm_Main::Itm_SearchClick()
+{
+    if (!m_itmSearch->isChecked()) {
+        Btn_Search_CloseClick();
+        return;
+    }
+    m_pnlSearch->show();
+    m_editSearch->setFocus();
+}
+
+void TFrm_Main::Btn_SearchClick()
+{
+    m_state.SearchText = m_editSearch->text();
+    reload();
+}
+
+void TFrm_Main::Btn_Search_CloseClick()
+{
+    m_pnlSearch->hide();
+    m_itmSearch->setChecked(false);
+    m_state.SearchText.clear();
+    reload();
+}
+
+void TFrm_Main::Menu_SelectDirClick()
+{
+    const QString folder = m_platform.chooseFolder(QStringLiteral("フォルダ選択"), m_state.PostDir);
+    if (folder.isEmpty())
+        return;
+    // Saved first: when the settings cannot be written, the window stays with the old folder
+    // rather than showing its cards while edits and loads address the new one.
+    settings::WritePostDir(settingsPath(), folder);
+    m_state.PostDir = folder;
+    setWindowTitle(windowbounds::MainCaption(folder));
+    reload();
 }
 
 void TFrm_Main::closeEvent(QCloseEvent *event)

@@ -71,6 +71,10 @@ private:
     void PostDblClick();
     void Btn_Del_PostClick();
     void Anm_DeleteFinish();
+    void Itm_SearchClick();
+    void Btn_SearchClick();
+    void Btn_Search_CloseClick();
+    void Menu_SelectDirClick();
 
     void LoadDays(bool append);
     void loadFolders(const QStringList &folders, bool append);
@@ -78,6 +82,7 @@ private:
     PostCard *AddPostCard(const QString &postFile, bool append);
     void FitCardHeight(PostCard *card);
     void ClearPosts();
+    void reload();
     void SaveEdit(PostCard *card);
     void AnimateDelete(PostCard *card);
     PostCard *actionCard() const;

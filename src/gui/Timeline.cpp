@@ -88,6 +88,42 @@ void Timeline::addCard(PostCard *card, bool append)
         flush();
 }
 
+PostCard *Timeline::actionCard() const
+{
+    return qobject_cast<PostCard *>(m_editButton->parentWidget());
+}
+
+void Timeline::showActionsOn(PostCard *card)
+{
+    m_deleteButton->setParent(card);
+    m_deleteButton->move(card->width() - 50, card->height() - 25);
+    m_deleteButton->show();
+    m_editButton->setParent(card);
+    m_editButton->move(card->width() - 100, card->height() - 25);
+    m_editButton->show();
+}
+
+void Timeline::hideActions()
+{
+    m_deleteButton->hide();
+    m_editButton->hide();
+}
+
+void Timeline::actionsHome()
+{
+    for (QToolButton *button : {m_deleteButton, m_editButton}) {
+        button->setParent(m_content);
+        button->hide();
+    }
+}
+
+void Timeline::setActionsEditing(bool editing)
+{
+    m_editButton->setText(editing ? QStringLiteral("保存") : QStringLiteral("編集"));
+    m_deleteButton->setText(editing ? QStringLiteral("キャンセル") : QStringLiteral("削除"));
+    m_deleteButton->resize(editing ? 45 : 40, m_deleteButton->height());
+}
+
 void Timeline::removeCard(PostCard *card)
 {
     m_cards.removeOne(card);

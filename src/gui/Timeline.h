@@ -31,6 +31,15 @@ public:
     // Puts a card at the top (append false) or below the last card (append true). Inside a
     // Batch the card is counted at once but placed and shown when the batch ends.
     void addCard(PostCard *card, bool append);
+    // The edit and delete buttons visit one card at a time: the card that holds them, shown on
+    // it at its bottom-right corner, or back on the timeline and hidden.
+    PostCard *actionCard() const;
+    void showActionsOn(PostCard *card);
+    void hideActions();
+    void actionsHome();
+    // The captions of browsing (編集, 削除) or of editing (保存, キャンセル).
+    void setActionsEditing(bool editing);
+
     // Takes one card out and deletes it, or every card. Whatever else sits on a card must have
     // left it before.
     void removeCard(PostCard *card);

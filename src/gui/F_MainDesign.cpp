@@ -1,0 +1,218 @@
+// The main window's components with their design values, and the wiring of their events to the
+// handlers in F_Main.cpp.
+#include "F_Main.h"
+
+#include "PostCard.h"
+#include "Timeline.h"
+#include "guard.h"
+#include "memotext.h"
+#include "windowplacement.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), m_platform(std::move(platform))
+{
+    setObjectName(QStringLiteral("Frm_Main"));
+    setWindowTitle(QStringLiteral("Nobrisk"));
+    resize(280, 480);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+
+    setupMenu();
+    setupTopPanel();
+    setupSearchPanel();
+    setupTimeline();
+    column->addWidget(m_pnlTop);
+    column->addWidget(m_pnlSearch);
+    column->addWidget(m_timeline, 1);
+
+    m_lblTmp = new QLabel(QStringLiteral("幅計算用"), this);
+    m_lblTmp->setObjectName(QStringLiteral("Lbl_TMP"));
+    m_lblTmp->setGeometry(16, 144, 121, 22);
+    m_lblTmp->setWordWrap(true);
+
+    m_placement = new WindowPlacement(this);
+    setupLook();
+    FormCreate();
+}
+
+void TFrm_Main::setupMenu()
+{
+    menuBar()->setObjectName(QStringLiteral("MenuBar1"));
+    QMenu *setting = menuBar()->addMenu(QStringLiteral("設定"));
+    setting->setObjectName(QStringLiteral("Menu_Setting"));
+
+    m_itmAlwaysTop = setting->addAction(QStringLiteral("常に前面表示"));
+    m_itmAlwaysTop->setObjectName(QStringLiteral("Itm_AlwaysTop"));
+    m_itmAlwaysTop->setCheckable(true);
+    connectGuarded(m_platform, m_itmAlwaysTop, &QAction::triggered, this, &TFrm_Main::Itm_AlwaysTopClick);
+
+    m_itmDelCheck = setting->addAction(QStringLiteral("削除時に確認する"));
+    m_itmDelCheck->setObjectName(QStringLiteral("Itm_DelCheck"));
+    m_itmDelCheck->setCheckable(true);
+    m_itmDelCheck->setChecked(true);
+
+    m_itmSearch = setting->addAction(QStringLiteral("ポスト検索"));
+    m_itmSearch->setObjectName(QStringLiteral("Itm_Search"));
+    m_itmSearch->setCheckable(true);
+    m_itmSearch->setShortcut(QKeySequence::Find);
+    m_itmSearch->setShortcutContext(Qt::WindowShortcut);
+    connectGuarded(m_platform, m_itmSearch, &QAction::triggered, this, &TFrm_Main::Itm_SearchClick);
+    // The menu bar may be hidden by some platforms; the window keeps the shortcut alive.
+    addAction(m_itmSearch);
+
+    m_menuViewer = menuBar()->addAction(QStringLiteral("ビューワー"));
+    m_menuViewer->setObjectName(QStringLiteral("Menu_Viewer"));
+    connectGuarded(m_platform, m_menuViewer, &QAction::triggered, this, &TFrm_Main::Menu_ViewerClick);
+
+    m_menuSelectDir = menuBar()->addAction(QStringLiteral("フォルダ選択"));
+    m_menuSelectDir->setObjectName(QStringLiteral("Menu_SelectDir"));
+    connectGuarded(m_platform, m_menuSelectDir, &QAction::triggered, this, &TFrm_Main::Menu_SelectDirClick);
+}
+
+void TFrm_Main::setupTopPanel()
+{
+    m_pnlTop = new QFrame(this);
+    m_pnlTop->setObjectName(QStringLiteral("Pnl_Top"));
+    m_pnlTop->setFixedHeight(180);
+    m_pnlTop->installEventFilter(this);
+
+    m_memoPost = new QPlainTextEdit(m_pnlTop);
+    m_memoPost->setObjectName(QStringLiteral("Memo_Post"));
+    m_memoPost->setGeometry(15, 15, 250, 105);
+    m_memoPost->document()->setDocumentMargin(5);
+    memotext::FollowLongLines(m_memoPost);
+
+    m_lblCount = new QLabel(QStringLiteral("0 文字"), m_pnlTop);
+    m_lblCount->setObjectName(QStringLiteral("Lbl_Count"));
+    m_lblCount->setGeometry(24, 120, 96, 22);
+
+    m_btnPost = new QPushButton(QStringLiteral("Post It !"), m_pnlTop);
+    m_btnPost->setObjectName(QStringLiteral("Btn_Post"));
+    m_btnPost->setGeometry(184, 130, 81, 38);
+    connectGuarded(m_platform, m_memoPost, &QPlainTextEdit::textChanged, this, &TFrm_Main::Memo_PostChangeTracking);
+    connectGuarded(m_platform, m_btnPost, &QPushButton::clicked, this, &TFrm_Main::Btn_PostClick);
+
+    m_memoTmp = new QPlainTextEdit(m_pnlTop);
+    m_memoTmp->setObjectName(QStringLiteral("Memo_TMP"));
+    m_memoTmp->setGeometry(24, 144, 50, 50);
+
+    m_memoEdt = new QPlainTextEdit(m_pnlTop);
+    m_memoEdt->setObjectName(QStringLiteral("Memo_Edt"));
+    m_memoEdt->setGeometry(80, 144, 50, 50);
+    memotext::FollowLongLines(m_memoEdt);
+
+    m_anmPost = new QPropertyAnimation(this);
+    m_anmPost->setObjectName(QStringLiteral("Anm_Post"));
+    m_anmPost->setPropertyName("fixedHeight");
+    m_anmPost->setDuration(300);
+    m_anmPost->setStartValue(0);
+    m_anmPost->setEndValue(0);
+    connectGuarded(m_platform, m_anmPost, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_PostFinish);
+
+    m_anmDelete = new QPropertyAnimation(this);
+    m_anmDelete->setObjectName(QStringLiteral("Anm_Delete"));
+    m_anmDelete->setPropertyName("fixedHeight");
+    m_anmDelete->setDuration(200);
+    m_anmDelete->setEndValue(0);
+    connectGuarded(m_platform, m_anmDelete, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_DeleteFinish);
+}
+
+void TFrm_Main::setupSearchPanel()
+{
+    m_pnlSearch = new QFrame(this);
+    m_pnlSearch->setObjectName(QStringLiteral("Pnl_Search"));
+    m_pnlSearch->setFixedHeight(34);
+    m_pnlSearch->hide();
+    auto *row = new QHBoxLayout(m_pnlSearch);
+    row->setContentsMargins(0, 0, 10, 0);
+    row->setSpacing(0);
+
+    m_btnSearchClose = new QToolButton(m_pnlSearch);
+    m_btnSearchClose->setObjectName(QStringLiteral("Btn_Search_Close"));
+    m_btnSearchClose->setText(QStringLiteral("✕"));
+    m_btnSearchClose->setFixedWidth(25);
+    m_btnSearchClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_btnSearchClose->setAutoRaise(true);
+
+    m_editSearch = new QLineEdit(m_pnlSearch);
+    m_editSearch->setObjectName(QStringLiteral("Edit_Search"));
+    m_editSearch->setToolTip(QStringLiteral("検索"));
+    m_editSearch->setTextMargins(5, 5, 0, 0);
+
+    m_btnSearch = new QPushButton(QStringLiteral("検索"), m_pnlSearch);
+    m_btnSearch->setObjectName(QStringLiteral("Btn_Search"));
+    m_btnSearch->setFixedSize(64, 34);
+
+    row->addWidget(m_btnSearchClose);
+    row->addSpacing(5);
+    row->addWidget(m_editSearch, 1);
+    row->addSpacing(5);
+    row->addWidget(m_btnSearch);
+    connectGuarded(m_platform, m_btnSearch, &QPushButton::clicked, this, &TFrm_Main::Btn_SearchClick);
+    connectGuarded(m_platform, m_btnSearchClose, &QToolButton::clicked, this, &TFrm_Main::Btn_Search_CloseClick);
+}
+
+void TFrm_Main::setupTimeline()
+{
+    m_timeline = new Timeline(this);
+    connectGuarded(m_platform, m_timeline->loadButton(), &QPushButton::clicked, this,
+                   &TFrm_Main::Btn_Load_00000000000000Click);
+    connectGuarded(m_platform, m_timeline, &Timeline::widthChanged, this, &TFrm_Main::FormResize);
+    connectGuarded(m_platform, m_timeline, &Timeline::cardEntered, this, &TFrm_Main::Pnl_PostMouseEnter);
+    connectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
+    connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
+    connectGuarded(m_platform, m_timeline->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
+    connectGuarded(m_platform, m_timeline->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
+}
+
+// A light look from palettes: a style sheet on the window would reach every card and make each
+// one costly to create and to hold.
+void TFrm_Main::setupLook()
+{
+    const QColor light(0xF3, 0xF3, 0xF3);
+    for (QWidget *panel : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_pnlTop),
+                           static_cast<QWidget *>(m_pnlSearch), m_timeline->viewport(), m_timeline->widget()}) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, light);
+        panel->setPalette(palette);
+        panel->setAutoFillBackground(true);
+    }
+    QPalette grey = m_lblCount->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    m_lblCount->setPalette(grey);
+    m_btnPost->setStyleSheet(QStringLiteral("QPushButton { background: #FDFDFD; border: 1px solid #ADADAD;"
+                                            " border-radius: 3px; }"
+                                            "QPushButton:hover { background: #E5F1FB; border-color: #0078D7; }"
+                                            "QPushButton:pressed { background: #CCE4F7; }"
+                                            "QPushButton:disabled { color: #A0A0A0; border-color: #D0D0D0; }"));
+}
+
+// Pnl_Top keeps the anchors of its children by hand: the memo follows the width, the
+// counter sticks to the left and the button to the right edge.
+void TFrm_Main::layoutTopPanel()
+{
+    const int width = m_pnlTop->width();
+    m_memoPost->setGeometry(15, 15, width - 30, 105);
+    m_btnPost->move(width - 96, 130);
+}
+
+bool TFrm_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == m_pnlTop)
+        layoutTopPanel();
+    return QMainWindow::eventFilter(watched, event);
+}
