@@ -51,7 +51,8 @@ Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
 
     for (QToolButton *button : {m_editButton, m_deleteButton}) {
         QFont font = button->font();
-        font.setPointSize(10);
+        // 10 device-independent pixels, the unit the design sizes are given in.
+        font.setPixelSize(10);
         button->setFont(font);
         button->setAutoRaise(true);
         QPalette grey = button->palette();

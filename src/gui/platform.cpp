@@ -24,7 +24,7 @@ Platform Platform::desktop()
     p.now = [] { return QDateTime::currentDateTime(); };
     p.sleep = [](int ms) { QThread::msleep(ms); };
     p.confirmDelete = [](const QString &message) {
-        QMessageBox box(QMessageBox::Question, QString(), message, QMessageBox::Ok | QMessageBox::Cancel,
+        QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), message, QMessageBox::Ok | QMessageBox::Cancel,
                         QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::Cancel);
         return box.exec() == QMessageBox::Ok;
