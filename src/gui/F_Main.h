@@ -53,6 +53,7 @@ private:
     void setupSearchPanel();
     void setupTimeline();
     void setupLook();
+    void setupKeys();
     void layoutTopPanel();
 
     void FormCreate();

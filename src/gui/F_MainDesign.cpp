@@ -5,6 +5,7 @@
 #include "PostCard.h"
 #include "Timeline.h"
 #include "guard.h"
+#include "keybindings.h"
 #include "memotext.h"
 #include "windowplacement.h"
 
@@ -46,6 +47,7 @@ TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), 
 
     m_placement = new WindowPlacement(this);
     setupLook();
+    setupKeys();
     FormCreate();
 }
 
@@ -199,6 +201,34 @@ void TFrm_Main::setupLook()
                                             "QPushButton:hover { background: #E5F1FB; border-color: #0078D7; }"
                                             "QPushButton:pressed { background: #CCE4F7; }"
                                             "QPushButton:disabled { color: #A0A0A0; border-color: #D0D0D0; }"));
+}
+
+// Ctrl+Enter posts and saves, Escape cancels an edit or closes the search bar, Enter searches,
+// Ctrl+Q closes the window. Tab types a tab into a memo (notes may hold tabs); Ctrl+Tab leaves it.
+void TFrm_Main::setupKeys()
+{
+    auto *keys = new KeyBindings(this);
+    const auto guarded = [this](void (TFrm_Main::*handler)()) {
+        return [this, handler] { Guarded(m_platform, [this, handler] { (this->*handler)(); }); };
+    };
+    keys->bind(m_memoPost, Qt::CTRL | Qt::Key_Return, guarded(&TFrm_Main::Btn_PostClick));
+    keys->bind(m_memoEdt, Qt::CTRL | Qt::Key_Return, guarded(&TFrm_Main::Btn_Edt_PostClick));
+    keys->bind(m_memoEdt, QKeyCombination(Qt::Key_Escape), guarded(&TFrm_Main::Btn_Del_PostClick));
+    keys->bind(m_editSearch, QKeyCombination(Qt::Key_Return), guarded(&TFrm_Main::Btn_SearchClick));
+    keys->bind(m_editSearch, QKeyCombination(Qt::Key_Escape), guarded(&TFrm_Main::Btn_Search_CloseClick));
+    for (QPlainTextEdit *memo : {m_memoPost, m_memoEdt})
+        keys->bind(memo, Qt::CTRL | Qt::Key_Tab, [memo] { KeyBindings::focusNext(memo); });
+
+    auto *quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("Act_Quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    addAction(quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    m_btnPost->setToolTip(QStringLiteral("投稿 (Ctrl+Enter)"));
+    m_btnSearch->setToolTip(QStringLiteral("検索 (Enter)"));
+    m_btnSearchClose->setToolTip(QStringLiteral("検索バーを閉じる (Esc)"));
 }
 
 // Pnl_Top keeps the anchors of its children by hand: the memo follows the width, the

@@ -3,8 +3,12 @@
 #include "PostCard.h"
 #include "cardheight.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -120,9 +124,28 @@ void Timeline::actionsHome()
 
 void Timeline::setActionsEditing(bool editing)
 {
+    m_editing = editing;
     m_editButton->setText(editing ? QStringLiteral("保存") : QStringLiteral("編集"));
+    m_editButton->setToolTip(editing ? QStringLiteral("保存 (Ctrl+Enter)") : QString());
     m_deleteButton->setText(editing ? QStringLiteral("キャンセル") : QStringLiteral("削除"));
+    m_deleteButton->setToolTip(editing ? QStringLiteral("キャンセル (Esc)") : QString());
     m_deleteButton->resize(editing ? 45 : 40, m_deleteButton->height());
+}
+
+// コピー puts the post's whole text on the clipboard; 編集 and 削除 are the card's buttons,
+// which the pointer has just brought onto the card.
+void Timeline::showCardMenu(PostCard *card, const QPoint &globalPos)
+{
+    emit cardEntered(card);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("Menu_Post"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("コピー"), this,
+                    [text = card->text()] { QGuiApplication::clipboard()->setText(text); });
+    const bool onCard = !m_editing && actionCard() == card;
+    menu->addAction(QStringLiteral("編集"), m_editButton, &QToolButton::click)->setEnabled(onCard);
+    menu->addAction(QStringLiteral("削除"), m_deleteButton, &QToolButton::click)->setEnabled(onCard);
+    menu->popup(globalPos);
 }
 
 void Timeline::removeCard(PostCard *card)
@@ -206,6 +229,9 @@ bool Timeline::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonDblClick:
             emit cardDoubleClicked(card);
             break;
+        case QEvent::ContextMenu:
+            showCardMenu(card, static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
         case QEvent::Leave: {
             // Qt tells the list nothing when the pointer goes from a card to the gap beside it.
             const QPoint pointer = m_content->mapFromGlobal(QCursor::pos());

@@ -75,6 +75,7 @@ protected:
 private:
     void flush();
     void placeCards();
+    void showCardMenu(PostCard *card, const QPoint &globalPos);
 
     QWidget *m_content;
     QPushButton *m_loadButton;
@@ -85,4 +86,5 @@ private:
     QList<PostCard *> m_pendingTop; // top first
     QList<PostCard *> m_pendingBottom;
     int m_batchDepth = 0;
+    bool m_editing = false;
 };
