@@ -102,7 +102,11 @@ struct Meaning
 
 Meaning classify(const QByteArray &rawLine)
 {
-    const QString line = trimmed(QString::fromUtf8(rawLine));
+    // Byte-order marks at the start of a line are passed over like blanks, wherever the line
+    // stands: files joined into one bring theirs along.
+    QString line = trimmed(bytemark::Utf8Text(rawLine));
+    while (line.startsWith(QChar::ByteOrderMark))
+        line = trimmed(line.mid(1));
     if (line.isEmpty() || line.startsWith(u';'))
         return {};
     if (line.startsWith(u'[') && line.endsWith(u']'))

@@ -256,6 +256,11 @@ void TestSettings::readHandEdited_data()
     QTest::newRow("post folder in the wrong section") << Bom + "[position]\r\nPostDir=/x\r\n" << QVariantMap();
     QTest::newRow("empty post folder is read as it stands") << Bom + "[Content]\r\nPostDir=\r\n"
                                                             << QVariantMap{{u"PostDir"_s, QString()}};
+    QTest::newRow("two files joined: the second one's mark")
+        << Bom + "[position]\r\nLeft=1\r\n" + Bom + "[Content]\r\nForDays=3\r\n" + Bom + " Top=2\r\n"
+        << QVariantMap{{u"Left"_s, 1}, {u"ForDays"_s, 3}};
+    QTest::newRow("mark after blanks") << QByteArrayLiteral("\0 \xEF\xBB\xBF[position]\r\n\t\xEF\xBB\xBFLeft=6\r\n")
+                                       << QVariantMap{{u"Left"_s, 6}};
     QTest::newRow("empty file") << QByteArray() << QVariantMap();
 }
 

@@ -331,6 +331,12 @@ private slots:
         QTest::newRow("invalid UTF-8") << QByteArray("UTF-8") << QByteArray("a\xFF")
                                        << QStringList{QStringLiteral("a\uFFFD")};
         QTest::newRow("UTF-16 LE mark only") << QByteArray("CP932") << QByteArray("\xFF\xFE") << QStringList();
+        QTest::newRow("UTF-16 LE lone surrogates become U+FFFD")
+            << QByteArray("UTF-8") << QByteArray("\x00\xD8\x61\x00\x00\xDC\x3D\xD8\x00\xDE", 10).prepend("\xFF\xFE")
+            << QStringList{QStringLiteral("\uFFFDa\uFFFD\U0001F600")};
+        QTest::newRow("UTF-16 BE high surrogate at the end")
+            << QByteArray("UTF-8") << QByteArray("\xFE\xFF\x00\x62\xD8\x3D", 6)
+            << QStringList{QStringLiteral("b\uFFFD")};
         QTest::newRow("mark looking bytes in CP932 file")
             << QByteArray("CP932") << QByteArray("\x82\xA0\xFF\xFE") << QStringList{QStringLiteral("あ\uFFFD\uFFFD")};
     }
