@@ -1,7 +1,6 @@
 #include "windowbounds.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace windowbounds {
 
@@ -36,9 +35,11 @@ QRect PlaceOnScreens(qint32 left, qint32 top, qint32 width, qint32 height, const
 {
     Bounds bounds{left, top, std::max<qint64>(1, width), std::max<qint64>(1, height)};
     if (screens.isEmpty()) {
-        bounds.width = std::min(bounds.width, qint64(INT_MAX) - bounds.left + 1);
-        bounds.height = std::min(bounds.height, qint64(INT_MAX) - bounds.top + 1);
-        return QRect(int(bounds.left), int(bounds.top), int(bounds.width), int(bounds.height));
+        // Nothing to fit, only QRect's int arithmetic to keep in range: Qt's own limit on a
+        // widget's size bounds both the size and the position.
+        constexpr qint64 Largest = 16777215; // QWIDGETSIZE_MAX
+        return QRect(int(std::clamp(bounds.left, -Largest, Largest)), int(std::clamp(bounds.top, -Largest, Largest)),
+                     int(std::min(bounds.width, Largest)), int(std::min(bounds.height, Largest)));
     }
 
     qsizetype landing = 0;

@@ -22,7 +22,7 @@ struct ScreenArea
 // overlaps none. Bounds wholly on that screen, or touching it with a size that fits its
 // available area, stay exactly as they are; otherwise the size shrinks to the available area (a
 // size below 1 becomes 1) and the window moves into it. Without screens the bounds are only
-// made safe to build a QRect from.
+// limited to what a QRect and a widget can hold.
 QRect PlaceOnScreens(qint32 left, qint32 top, qint32 width, qint32 height, const QList<ScreenArea> &screens);
 
 // The same for bounds already in a QRect, with the geometry of every screen and the primary

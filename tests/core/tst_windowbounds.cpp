@@ -98,7 +98,8 @@ void tst_WindowBounds::placeStoredBounds_noScreens_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QRect>("placed");
     QTest::newRow("ordinary, as read") << 100 << 280 << QRect(100, 0, 280, 480);
-    QTest::newRow("right edge past the largest integer") << INT_MAX - 10 << 280 << QRect(INT_MAX - 10, 0, 11, 480);
+    QTest::newRow("right edge past the largest integer") << INT_MAX - 10 << 280 << QRect(16777215, 0, 280, 480);
+    QTest::newRow("far left and wide") << INT_MIN << INT_MAX << QRect(-16777215, 0, 16777215, 480);
     QTest::newRow("negative width") << 0 << INT_MIN << QRect(0, 0, 1, 480);
 }
 
