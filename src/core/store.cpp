@@ -220,8 +220,7 @@ void DeletePost(const QString &postDir, const QString &postId)
     // A post the user made read-only is protected from the delete as from the writer, although
     // the system would remove it: only the folder's permissions decide that.
     struct stat st;
-    if (::lstat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&
-        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if (::lstat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && IsReadOnlyMode(st.st_mode))
         throw NobriskError(errors::SystemDescription(EACCES));
     if (::unlink(path.constData()) != 0)
         throw NobriskError(errors::SystemDescription(errno));

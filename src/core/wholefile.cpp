@@ -140,7 +140,7 @@ void WriteFileAtomically(const QString &path, const QByteArray &bytes)
     if (exists) {
         if (S_ISDIR(st.st_mode))
             fail(path, EISDIR);
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        if (IsReadOnlyMode(st.st_mode))
             fail(path, EACCES);
     }
 

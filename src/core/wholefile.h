@@ -5,6 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
+// A file counts as read-only when its mode (st_mode) has no write bit. Checked explicitly, since
+// root may write any file and the system removes a read-only file on request.
+inline bool IsReadOnlyMode(unsigned mode)
+{
+    return (mode & 0222) == 0;
+}
+
 // All bytes of a file. Fails with the open message when the file cannot be opened or read, and
 // when it is not a regular file (a folder, a named pipe, a device): such a file is never read.
 QByteArray ReadWholeFile(const QString &path);
