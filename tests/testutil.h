@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace testutil {
 
 // Writes bytes to a file, creating its folders; fails the test on error.
@@ -17,5 +20,20 @@ QString makePost(const QString &postDir, const QString &id, const QByteArray &by
 void makeFolders(const QString &postDir, const QStringList &names);
 // The path of a file in tests/data.
 QString dataFile(const QString &name);
+// The message of the NobriskError that action raises, or "(no error)".
+QString errorOf(const std::function<void()> &action);
+// Leaves a socket file at path (bound, then closed); false when that fails.
+bool makeSocketFile(const QString &path);
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+// Runs the running test program again as the unprivileged user nobody with the given arguments
+// (a test function's name runs that function alone), for tests of permissions that root would
+// pass by. Nothing when that user cannot run it here: no setpriv, or the program or the
+// temporary folder out of that user's reach.
+std::optional<Run> runAsNobody(const QStringList &arguments);
 
 } // namespace testutil

@@ -1,6 +1,7 @@
 // Nobrisk: jot short notes into a folder of plain text files.
 #include "F_Main.h"
 #include "japanese.h"
+#include "quitsignals.h"
 #include "store.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
     store::SetAnsiCodePage(store::AnsiCodePage());
 
     TFrm_Main window(Platform::desktop());
+    // Ended by the system rather than closed, the program still writes its settings and draft.
+    QuitSignals quitSignals(&window);
     window.show();
     return app.exec();
 }

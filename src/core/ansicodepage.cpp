@@ -3,10 +3,10 @@
 // glibc's iconv, whose CP932 follows Microsoft's table (～ is FF5E, − is 2212), as Windows does.
 #include "ansicodepage.h"
 
+#include "bytemark.h"
 #include "errors.h"
 #include "store.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cerrno>
@@ -186,12 +186,9 @@ QString Decode(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QString();
-    if (IsUtf8()) {
-        // fromUtf8 would drop a leading EF BB BF; here it is text, the mark was dealt with before.
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        return decoder.decode(bytes);
-    }
+    // A leading EF BB BF is text here: the mark was dealt with before.
+    if (IsUtf8())
+        return bytemark::Utf8Text(bytes);
     const iconv_t cd = t_decoder.get(hostUtf16(), charsetInForce());
     char *in = const_cast<char *>(bytes.constData());
     size_t inLeft = size_t(bytes.size());

@@ -1,13 +1,43 @@
 #include "daywindow.h"
 
+#include "errors.h"
 #include "store.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 #include <limits>
 
 namespace daywindow {
+
+namespace {
+
+QString nameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString postNameOf(const QString &path)
+{
+    return store::PostIdOfFile(path) + QStringLiteral(".txt");
+}
+
+QHash<QString, QString> byName(const QStringList &postFiles)
+{
+    QHash<QString, QString> paths;
+    for (const QString &file : postFiles)
+        paths.insert(nameOf(file), file);
+    return paths;
+}
+
+// A copy is listed beside the post file of its ID under another name.
+bool isCopy(const QString &file, const QHash<QString, QString> &listed)
+{
+    const QString postName = postNameOf(file);
+    return nameOf(file) != postName && listed.contains(postName);
+}
+
+} // namespace
 
 QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool append)
 {
@@ -32,17 +62,35 @@ qint32 Widened(qint32 dayWindow)
 
 QStringList WithoutCopies(const QStringList &postFiles)
 {
-    const auto nameOf = [](const QString &path) { return path.mid(path.lastIndexOf(u'/') + 1); };
-    QSet<QString> names;
-    for (const QString &file : postFiles)
-        names.insert(nameOf(file));
+    const QHash<QString, QString> listed = byName(postFiles);
     QStringList kept;
     for (const QString &file : postFiles) {
-        const QString postName = store::PostIdOfFile(file) + QStringLiteral(".txt");
-        if (nameOf(file) == postName || !names.contains(postName))
+        if (!isCopy(file, listed))
             kept.append(file);
     }
     return kept;
+}
+
+QStringList ConflictingCopies(const QStringList &postFiles)
+{
+    const QHash<QString, QString> listed = byName(postFiles);
+    QHash<QString, QString> postTexts;
+    QStringList conflicting;
+    for (const QString &file : postFiles) {
+        if (!isCopy(file, listed))
+            continue;
+        const QString postFile = listed.value(postNameOf(file));
+        try {
+            if (!postTexts.contains(postFile))
+                postTexts.insert(postFile, store::ReadPostText(postFile));
+            if (store::ReadPostText(file) != postTexts.value(postFile))
+                conflicting.append(file);
+        } catch (const NobriskError &) {
+            // Nothing to compare: a post that cannot be read is reported by the load itself,
+            // and a copy that cannot be read shows no other version.
+        }
+    }
+    return conflicting;
 }
 
 } // namespace daywindow

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 namespace daywindow {
@@ -22,5 +23,9 @@ qint32 Widened(qint32 dayWindow);
 // "<ID> (2).txt" next to "<ID>.txt"): where the post file of an ID is listed, it alone stands
 // for that ID, since edits and deletes address it. Keeps the listing's order.
 QStringList WithoutCopies(const QStringList &postFiles);
+// The copies that WithoutCopies leaves out whose text differs from their post's: another
+// version of the post that the timeline does not show. Reads the copies and their post files;
+// a file that cannot be read makes no conflict. Keeps the listing's order.
+QStringList ConflictingCopies(const QStringList &postFiles);
 
 } // namespace daywindow

@@ -20,8 +20,17 @@ QString SystemDescription(int errorNumber)
 
 QString OpenMessage(const QString &path, int errorNumber)
 {
-    return QStringLiteral("ファイル %1 は開けません。 %2 ")
-        .arg(QFileInfo(path).absoluteFilePath(), SystemDescription(errorNumber));
+    return OpenMessage(path, SystemDescription(errorNumber));
+}
+
+QString OpenMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("ファイル %1 は開けません。 %2 ").arg(QFileInfo(path).absoluteFilePath(), reason);
+}
+
+QString ListMessage(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("フォルダ %1 の中を読めません。%2").arg(QFileInfo(folder).absoluteFilePath(), reason);
 }
 
 QString CreateMessage(const QString &path, int errorNumber)
@@ -35,6 +44,16 @@ QString SkippedFiles(const QStringList &messages)
     if (messages.size() <= 1)
         return messages.value(0);
     return messages.first() + QStringLiteral("\nほかに %1 件のファイルを読めませんでした").arg(messages.size() - 1);
+}
+
+QString ConflictingCopies(const QStringList &copies)
+{
+    QStringList paths;
+    for (const QString &copy : copies)
+        paths.append(QFileInfo(copy).absoluteFilePath());
+    return QStringLiteral("次のファイルは同じ時刻のポストと内容が異なるため、タイムラインに表示していません。"
+                          "ビューワーで確認してください\n") +
+           paths.join(u'\n');
 }
 
 QString DialogText(const QString &message)

@@ -21,15 +21,26 @@ inline constexpr char16_t PathTooLong[] = u"指定されたパスが長すぎま
 // still or went back).
 inline constexpr char16_t PostIdTaken[] = u"同じ時刻のポストが既にあるため投稿できません。時計の設定を確認してください";
 
+// Why a file that is not a regular file (a named pipe, a socket, a device) is not read.
+inline constexpr char16_t NotAFile[] = u"通常のファイルではありません";
+
 // The system's text for an errno value, without trailing blanks, line breaks and full stops.
 QString SystemDescription(int errorNumber);
 // "ファイル %s は開けません。 %s " with the absolute path and the system's text.
 QString OpenMessage(const QString &path, int errorNumber);
+// The same with a reason of the program's own in place of the system's text.
+QString OpenMessage(const QString &path, const QString &reason);
+// "フォルダ %s の中を読めません。%s" with the absolute path of a folder that could not be listed
+// and the reason.
+QString ListMessage(const QString &folder, const QString &reason);
 // "ファイル "%s" を作成できません。%s" with the absolute path and the system's text.
 QString CreateMessage(const QString &path, int errorNumber);
 // One message for the files a load passed over: the first file's message, and how many more
 // there were.
 QString SkippedFiles(const QStringList &messages);
+// Names the sync-conflict copies whose text differs from the post shown for their ID, one path
+// a line, so that the user learns that another version exists.
+QString ConflictingCopies(const QStringList &copies);
 // What the error dialog shows: a full stop is added after any character above '.'.
 QString DialogText(const QString &message);
 

@@ -1,5 +1,7 @@
 #include "inifile.h"
 
+#include "bytemark.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -38,9 +40,23 @@ QList<RawLine> splitLines(const QByteArray &body)
     return lines;
 }
 
-QByteArray withoutByteOrderMark(const QByteArray &bytes)
+// The file's text as UTF-8 without its byte-order mark, and the mark a rewrite starts with.
+// Some editors save "Unicode" as UTF-16 with its mark; such a file is read by that mark and
+// written back as UTF-8 with the UTF-8 mark, which every reader of the file knows. A file without
+// a mark is UTF-8 and is written back without one.
+struct Body
 {
-    return bytes.startsWith(ByteOrderMark) ? bytes.mid(ByteOrderMark.size()) : bytes;
+    QByteArray mark;
+    QByteArray utf8;
+};
+
+Body bodyOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith(ByteOrderMark))
+        return {ByteOrderMark, bytes.mid(ByteOrderMark.size())};
+    if (const std::optional<QString> text = bytemark::DecodeMarked(bytes))
+        return {ByteOrderMark, text->toUtf8()};
+    return {QByteArray(), bytes};
 }
 
 // Blanks here are every code from 0 to 32, control characters included, not Unicode white space.
@@ -86,7 +102,11 @@ struct Meaning
 
 Meaning classify(const QByteArray &rawLine)
 {
-    const QString line = trimmed(QString::fromUtf8(rawLine));
+    // Byte-order marks at the start of a line are passed over like blanks, wherever the line
+    // stands: files joined into one bring theirs along.
+    QString line = trimmed(bytemark::Utf8Text(rawLine));
+    while (line.startsWith(QChar::ByteOrderMark))
+        line = trimmed(line.mid(1));
     if (line.isEmpty() || line.startsWith(u';'))
         return {};
     if (line.startsWith(u'[') && line.endsWith(u']'))
@@ -103,7 +123,7 @@ Document Document::parse(const QByteArray &bytes)
 {
     Document document;
     qsizetype current = -1; // entries ahead of the first section header belong nowhere
-    for (const RawLine &rawLine : splitLines(withoutByteOrderMark(bytes))) {
+    for (const RawLine &rawLine : splitLines(bodyOf(bytes).utf8)) {
         const Meaning meaning = classify(rawLine.text);
         switch (meaning.kind) {
         case Kind::Skipped:
@@ -175,14 +195,14 @@ QByteArray Document::toBytes() const
 
 QByteArray SetSingleKey(const QByteArray &bytes, const QString &section, const QString &key, const QString &value)
 {
-    const QByteArray body = withoutByteOrderMark(bytes);
-    if (body.isEmpty()) {
+    const Body body = bodyOf(bytes);
+    if (body.utf8.isEmpty()) {
         Document document;
         document.setValue(section, key, value);
         return document.toBytes();
     }
 
-    QList<RawLine> lines = splitLines(body);
+    QList<RawLine> lines = splitLines(body.utf8);
     // New lines end like the file's first line does, so a file kept with LF alone stays that way.
     QByteArray ending = CrLf;
     for (const RawLine &line : lines) {
@@ -225,7 +245,7 @@ QByteArray SetSingleKey(const QByteArray &bytes, const QString &section, const Q
         lines.append({QByteArray(), ending});
     }
 
-    QByteArray result = bytes.left(bytes.size() - body.size());
+    QByteArray result = body.mark;
     for (const RawLine &line : lines)
         result += line.text + line.ending;
     return result;

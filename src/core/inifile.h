@@ -28,7 +28,8 @@ class Document
 {
 public:
     // Never fails: lines it cannot make sense of are skipped or kept as bare entries, and bytes
-    // that are not UTF-8 are decoded as replacement characters.
+    // that are not UTF-8 are decoded as replacement characters. A UTF-16 byte-order mark (LE or
+    // BE) makes the file UTF-16; otherwise it is UTF-8, with or without its mark.
     static Document parse(const QByteArray &bytes);
 
     // The value of the key's last occurrence; section names and keys ignore letter case.
@@ -47,7 +48,8 @@ private:
 
 // The file's bytes with one key set as Document::setValue would set it, every other line kept
 // byte for byte: comments, blank lines, spacing, line endings and the byte-order mark stay as they
-// are. Empty bytes give a new file in the whole-file form. The value must hold no CR or LF.
+// are. A UTF-16 file comes back as UTF-8 with its mark, every other line keeping its text. Empty
+// bytes give a new file in the whole-file form. The value must hold no CR or LF.
 QByteArray SetSingleKey(const QByteArray &bytes, const QString &section, const QString &key, const QString &value);
 
 } // namespace ini

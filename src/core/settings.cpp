@@ -1,5 +1,6 @@
 // The nine settings in Settings.ini: where each lives, how it is read and its default, and the
-// two ways the file is written (the whole file at close, the post folder alone when chosen).
+// ways the file is written (the whole file at close, the post folder alone when chosen, the
+// draft alone while typing).
 #include "settings.h"
 
 #include "errors.h"
@@ -91,23 +92,30 @@ bool readBoolean(const ini::Document &document, const QString &section, const QS
     return readInteger(document, section, key, defaultValue ? 1 : 0) != 0;
 }
 
-// A line of the file cannot hold a line break, so a draft line with one inside (possible through
-// this interface, never from the memo, which splits its text into lines) goes in as the lines it
-// shows; written raw it would cut the entry short and turn the rest into lines of their own.
-QStringList withoutLineBreaks(const QStringList &lines)
+// The draft as the value of Text. A line of the file cannot hold a line break, so a draft line
+// with one inside (possible through this interface, never from the memo, which splits its text
+// into lines) goes in as the lines it shows; written raw it would cut the entry short and turn
+// the rest into lines of their own. A NUL, which nobody types but a paste can bring, is dropped:
+// the comma text ends at a NUL, so it would cost every character and line after it.
+QString draftValue(const QStringList &lines)
 {
     static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
     QStringList result;
     for (const QString &line : lines)
-        result += line.split(lineBreak);
-    return result;
+        result += QString(line).remove(QChar(0)).split(lineBreak);
+    return EncodeCommaText(result);
 }
 
 } // namespace
 
 Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir)
 {
-    const ini::Document document = ini::Document::parse(readFileIfExists(iniPath));
+    return ParseSettings(readFileIfExists(iniPath), defaultPostDir);
+}
+
+Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir)
+{
+    const ini::Document document = ini::Document::parse(bytes);
     Settings values;
     values.Left = readInteger(document, Position, u"Left"_s, values.Left);
     values.Top = readInteger(document, Position, u"Top"_s, values.Top);
@@ -130,7 +138,7 @@ void WriteSettings(const QString &iniPath, const Settings &values)
     document.setValue(Position, u"Top"_s, QString::number(values.Top));
     document.setValue(Position, u"Width"_s, QString::number(values.Width));
     document.setValue(Position, u"Height"_s, QString::number(values.Height));
-    document.setValue(Content, u"Text"_s, EncodeCommaText(withoutLineBreaks(values.Text)));
+    document.setValue(Content, u"Text"_s, draftValue(values.Text));
     document.setValue(Content, u"StayOnTop"_s, values.StayOnTop ? u"1"_s : u"0"_s);
     document.setValue(Content, u"CheckDel"_s, values.CheckDel ? u"1"_s : u"0"_s);
     WriteFileAtomically(iniPath, document.toBytes());
@@ -139,6 +147,11 @@ void WriteSettings(const QString &iniPath, const Settings &values)
 // The reader takes a value from its first non-blank character to its last, so a folder whose
 // path begins or ends with blanks does not read back as written; such paths are not worth a
 // quoting scheme that no other reader of the file would know.
+void WriteDraft(const QString &iniPath, const QStringList &lines)
+{
+    WriteFileAtomically(iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"Text"_s, draftValue(lines)));
+}
+
 void WritePostDir(const QString &iniPath, const QString &postDir)
 {
     const QString failure = u"%1 に書き込めません"_s.arg(iniPath);

@@ -1,6 +1,7 @@
 // Settings.ini: the window's bounds, the unsent draft, the two options and the post folder.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,13 @@ struct Settings
 };
 
 Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir);
+// ReadSettings on the bytes of a file already read (empty: no file).
+Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir);
 void WriteSettings(const QString &iniPath, const Settings &values); // the seven keys only
+// The unsent draft alone, as a single-key update of Text in [Content], so that it is on disk
+// within moments of typing and not only at close. Every other entry stays as it is. Fails with
+// the open or create message of the file.
+void WriteDraft(const QString &iniPath, const QStringList &lines);
 void WritePostDir(const QString &iniPath, const QString &postDir);
 QString EncodeCommaText(const QStringList &lines);
 QStringList DecodeCommaText(const QString &text);

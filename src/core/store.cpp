@@ -3,6 +3,7 @@
 #include "store.h"
 
 #include "ansicodepage.h"
+#include "bytemark.h"
 #include "errors.h"
 #include "settings.h"
 #include "wholefile.h"
@@ -10,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,21 +38,10 @@ QString joined(const QString &folder, const QString &name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-QString decodeUnicode(QStringDecoder::Encoding encoding, QByteArrayView bytes)
-{
-    // The mark is already cut off; a second one belongs to the text.
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
-
 QString decodePost(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decodeUnicode(QStringDecoder::Utf8, QByteArrayView(bytes).sliced(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return decodeUnicode(QStringDecoder::Utf16LE, QByteArrayView(bytes).sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return decodeUnicode(QStringDecoder::Utf16BE, QByteArrayView(bytes).sliced(2));
+    if (const std::optional<QString> text = bytemark::DecodeMarked(bytes))
+        return *text;
     return ansi::Decode(bytes);
 }
 
@@ -103,37 +93,80 @@ bool isDigits(QStringView text)
 
 enum class Want { Folders, TextFiles };
 
+// What a listing found, or why it found nothing: the reason alone, without the folder's path,
+// so that each caller can word its message. A failure of the system call has its errno.
+struct Listing
+{
+    QStringList paths;
+    QString failure;
+    int errorNumber = 0;
+};
+
+// What an entry of a folder is, after following a symlink. Only regular files can be posts: a
+// named pipe, socket or device named like one would block or never end its read. A link that
+// leads nowhere is listed as a file, so that the read reports it.
+enum class Kind { Folder, File, Other };
+
+Kind kindOf(DIR *dir, const dirent *entry)
+{
+    switch (entry->d_type) {
+    case DT_DIR:
+        return Kind::Folder;
+    case DT_REG:
+        return Kind::File;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        break;
+    default:
+        return Kind::Other;
+    }
+    struct stat st;
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0)
+        return Kind::File;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+}
+
 // Lists a folder by its entries' names and types only; no entry is opened.
-QStringList listFolder(const QString &folder, Want want)
+Listing listFolder(const QString &folder, Want want)
 {
     if (folder.size() >= MaxListedPath)
-        throw NobriskError(QString::fromUtf16(errors::PathTooLong));
+        return {{}, QString::fromUtf16(errors::PathTooLong)};
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (dir == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw NobriskError(QString::fromUtf16(errors::PathNotFound));
-        throw NobriskError(errors::SystemDescription(errno));
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return {{}, QString::fromUtf16(errors::PathNotFound)};
+        return {{}, errors::SystemDescription(error), error};
     }
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
     QStringList names;
     while (const dirent *entry = ::readdir(dir)) {
         const char *rawName = entry->d_name;
         if (qstrcmp(rawName, ".") == 0 || qstrcmp(rawName, "..") == 0)
             continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            // A link to a folder counts as a folder; a broken link as a file.
-            struct stat st;
-            isFolder = ::fstatat(::dirfd(dir), rawName, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
+        const Kind kind = kindOf(dir, entry);
         const QString name = QFile::decodeName(rawName);
-        if (want == Want::Folders ? isFolder : !isFolder && name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        if (want == Want::Folders ? kind == Kind::Folder
+                                  : kind == Kind::File && name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
             names.append(name);
     }
-    ::closedir(dir);
     sortNames(names);
     for (QString &name : names)
         name = joined(folder, name);
-    return names;
+    return {names, {}};
+}
+
+// The missing folder and the over-long path have the fixed texts of the listings; any other
+// failure names the folder, since the system's text alone ("Permission denied") does not say
+// which folder it was.
+QStringList listedOrThrow(const QString &folder, Want want)
+{
+    const Listing listing = listFolder(folder, want);
+    if (listing.failure.isEmpty())
+        return listing.paths;
+    throw NobriskError(listing.errorNumber != 0 ? errors::ListMessage(folder, listing.failure) : listing.failure);
 }
 
 } // namespace
@@ -179,7 +212,12 @@ QString ReadPostText(const QString &postFile)
 
 QStringList ReadPostLines(const QString &postFile)
 {
-    return splitLines(decodePost(ReadWholeFile(postFile)));
+    return DecodePostLines(ReadWholeFile(postFile));
+}
+
+QStringList DecodePostLines(const QByteArray &bytes)
+{
+    return splitLines(decodePost(bytes));
 }
 
 void DeletePost(const QString &postDir, const QString &postId)
@@ -189,18 +227,32 @@ void DeletePost(const QString &postDir, const QString &postId)
         throw NobriskError(QString::fromUtf16(errors::PathTooLong));
     if (!QFileInfo(DayFolderOf(postDir, postId)).isDir())
         throw NobriskError(QString::fromUtf16(errors::PathNotFound));
-    if (::unlink(QFile::encodeName(postFile).constData()) != 0)
+    const QByteArray path = QFile::encodeName(postFile);
+    // A post the user made read-only is protected from the delete as from the writer, although
+    // the system would remove it: only the folder's permissions decide that.
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && IsReadOnlyMode(st.st_mode))
+        throw NobriskError(errors::SystemDescription(EACCES));
+    if (::unlink(path.constData()) != 0)
         throw NobriskError(errors::SystemDescription(errno));
 }
 
 QStringList ListDayFolders(const QString &postDir)
 {
-    return listFolder(postDir, Want::Folders);
+    return listedOrThrow(postDir, Want::Folders);
 }
 
 QStringList ListPostFiles(const QString &dayFolder)
 {
-    return listFolder(dayFolder, Want::TextFiles);
+    return listedOrThrow(dayFolder, Want::TextFiles);
+}
+
+QStringList ListPostFilesOrSkip(const QString &dayFolder, QStringList &skipped)
+{
+    const Listing listing = listFolder(dayFolder, Want::TextFiles);
+    if (!listing.failure.isEmpty())
+        skipped.append(errors::ListMessage(dayFolder, listing.failure));
+    return listing.paths;
 }
 
 QString PostIdOfFile(const QString &postFile)

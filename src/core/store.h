@@ -17,9 +17,13 @@ void EnsureDayFolder(const QString &postDir, const QString &postId);
 void WritePost(const QString &postFile, const QStringList &lines);
 QString ReadPostText(const QString &postFile);
 QStringList ReadPostLines(const QString &postFile);
+QStringList DecodePostLines(const QByteArray &bytes); // the lines of a post file's bytes
 void DeletePost(const QString &postDir, const QString &postId);
 QStringList ListDayFolders(const QString &postDir);
 QStringList ListPostFiles(const QString &dayFolder);
+// ListPostFiles for a load that goes on past a day folder it cannot list: that folder gives no
+// files, and a message that names it is appended to skipped.
+QStringList ListPostFilesOrSkip(const QString &dayFolder, QStringList &skipped);
 QString PostIdOfFile(const QString &postFile);
 bool IsPostId(QStringView postId); // 14 digits: a name a card can carry and a time
 bool IsDayKey(QStringView name);   // 8 digits: the name of a day folder

@@ -43,7 +43,7 @@ QStringList DayFoldersInRange(const QString &postDir, int start, int end)
 
 void LoadDayRows(RangeRows &fill, const QString &dayFolder)
 {
-    const QStringList postFiles = store::ListPostFiles(dayFolder);
+    const QStringList postFiles = store::ListPostFilesOrSkip(dayFolder, fill.skipped);
     for (auto it = postFiles.crbegin(); it != postFiles.crend(); ++it)
         AddRow(fill, *it);
 }

@@ -19,7 +19,8 @@ struct Row
 };
 
 // The rows of a fill, newest day first and newest post first within a day, with the messages of
-// the post files that could not be read and were left out.
+// the day folders that could not be listed and the post files that could not be read, which
+// were left out.
 struct RangeRows
 {
     QList<Row> rows;
@@ -32,7 +33,8 @@ QString RowText(const QStringList &lines);
 // The day folders under postDir whose day key lies in [start, end], newest first. Folders whose
 // name is not a day key (a backup folder, say) are no days and are passed over.
 QStringList DayFoldersInRange(const QString &postDir, int start, int end);
-// Appends the rows of one day folder, newest post first.
+// Appends the rows of one day folder, newest post first; a folder that cannot be listed adds its
+// message to the skipped ones instead.
 void LoadDayRows(RangeRows &fill, const QString &dayFolder);
 // Appends the row of one post file, or its read error when it cannot be read.
 void AddRow(RangeRows &fill, const QString &postFile);

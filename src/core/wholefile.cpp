@@ -1,11 +1,16 @@
+// Not QSaveFile: the messages must carry the errno of the failing call (QSaveFile only gives its
+// own error strings), a target without write bits must be refused even for root, and the folder
+// must be synced after the rename, which QSaveFile does not do.
 #include "wholefile.h"
 
 #include "errors.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,17 +39,81 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The file a path names once every symlink at its end is followed, so that a write replaces the
+// file the link points at and leaves the link itself alone. A link to a missing file gives the
+// missing file's path: the write then creates it, as writing through the link would.
+QByteArray followLinks(const QByteArray &path, int *errorNumber)
+{
+    QByteArray current = path;
+    // The system's own limit on links followed in one lookup; more means a loop.
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t size = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        if (size < 0 || size == target.size()) {
+            *errorNumber = size < 0 ? errno : ENAMETOOLONG;
+            return {};
+        }
+        target.truncate(size);
+        current = target.startsWith('/') ? target : folderOf(current) + '/' + target;
+    }
+    *errorNumber = ELOOP;
+    return {};
+}
+
+// Creates a new, empty file beside the target. The mode given to open() passes through the
+// process's umask as any new file's does, without the umask being changed to learn it.
+int createTemporary(const QByteArray &target, QByteArray *temp)
+{
+    for (;;) {
+        *temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const int fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+}
+
+// Makes the rename itself durable: until the folder is synced, a power cut can bring back the
+// folder entry of the old file. Some file systems cannot sync a folder; the file is in place
+// all the same, so this is done as far as the system allows and never reported.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 QByteArray ReadWholeFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a named pipe or a device returns at once; the type is
+    // checked before anything is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw NobriskError(errors::OpenMessage(path, errno));
-    QByteArray bytes;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(qsizetype(st.st_size));
+    if (::fstat(fd, &st) != 0)
+        throw NobriskError(errors::OpenMessage(path, errno));
+    if (S_ISDIR(st.st_mode))
+        throw NobriskError(errors::OpenMessage(path, EISDIR));
+    if (!S_ISREG(st.st_mode))
+        throw NobriskError(errors::OpenMessage(path, QString::fromUtf16(errors::NotAFile)));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
     char chunk[16384];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -53,47 +122,50 @@ QByteArray ReadWholeFile(const QString &path)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            // Reading a folder fails here with EISDIR rather than at the open.
-            const int error = errno;
-            ::close(fd);
-            throw NobriskError(errors::OpenMessage(path, error));
+            throw NobriskError(errors::OpenMessage(path, errno));
         }
         bytes.append(chunk, n);
     }
-    ::close(fd);
     return bytes;
 }
 
 void WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray target = QFile::encodeName(path);
-    mode_t mode = 0666 & ~[] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
-    }();
+    int error = 0;
+    const QByteArray target = followLinks(QFile::encodeName(path), &error);
+    if (error != 0)
+        fail(path, error);
     struct stat st;
-    if (::stat(target.constData(), &st) == 0) {
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists) {
         if (S_ISDIR(st.st_mode))
             fail(path, EISDIR);
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        if (IsReadOnlyMode(st.st_mode))
             fail(path, EACCES);
-        mode = st.st_mode & 07777;
     }
 
-    QByteArray temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    QByteArray temp;
+    const int fd = createTemporary(target, &temp);
     if (fd < 0)
         fail(path, errno);
-    int error = 0;
-    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.constData());
-        fail(path, error);
+    auto removeTemp = qScopeGuard([&temp] { ::unlink(temp.constData()); });
+    {
+        const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+        if (!writeAll(fd, bytes))
+            fail(path, errno);
+        if (exists) {
+            // The new file takes the old one's place, so it takes its permissions and, where
+            // the system lets this process, its owner: an edit by root keeps a user's file theirs.
+            if (::fchmod(fd, st.st_mode & 07777) != 0)
+                fail(path, errno);
+            if (::fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
+                fail(path, errno);
+        }
+        if (::fsync(fd) != 0)
+            fail(path, errno);
     }
+    if (::rename(temp.constData(), target.constData()) != 0)
+        fail(path, errno);
+    removeTemp.dismiss();
+    syncFolder(folderOf(target));
 }

@@ -5,12 +5,20 @@
 #include <QByteArray>
 #include <QString>
 
-// All bytes of a file. Fails with the open message when the file cannot be opened or read
-// (a folder in its place included).
+// A file counts as read-only when its mode (st_mode) has no write bit. Checked explicitly, since
+// root may write any file and the system removes a read-only file on request.
+inline bool IsReadOnlyMode(unsigned mode)
+{
+    return (mode & 0222) == 0;
+}
+
+// All bytes of a file. Fails with the open message when the file cannot be opened or read, and
+// when it is not a regular file (a folder, a named pipe, a device): such a file is never read.
 QByteArray ReadWholeFile(const QString &path);
 
-// Writes bytes to a temporary file in the target's folder and renames it over the target.
-// An existing target keeps its permissions. Fails with the create message when the folder is
-// missing or not writable, when the target exists without a write bit (checked explicitly:
-// root could write it anyway), or when writing fails; the target is then unchanged.
+// Writes bytes to a temporary file in the target's folder, syncs it, renames it over the target
+// and syncs the folder. A symlink is written through: the file it points at is replaced and the
+// link stays. An existing target keeps its permissions. Fails with the create message when the
+// folder is missing or not writable, when the target exists without a write bit (checked
+// explicitly: root could write it anyway), or when writing fails; the target is then unchanged.
 void WriteFileAtomically(const QString &path, const QByteArray &bytes);

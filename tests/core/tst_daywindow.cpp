@@ -1,6 +1,10 @@
-// Which day folders a load takes, and in which order.
+// Which day folders a load takes, in which order, and which sync copies of a post it leaves out.
 #include "daywindow.h"
+#include "store.h"
+#include "testutil.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_DayWindow : public QObject
@@ -12,6 +16,8 @@ private slots:
     void loadSteps();
     void withoutCopies_data();
     void withoutCopies();
+    void conflictingCopies_data();
+    void conflictingCopies();
 };
 
 void tst_DayWindow::loadSteps_data()
@@ -89,6 +95,57 @@ void tst_DayWindow::withoutCopies()
     QFETCH(QStringList, files);
     QFETCH(QStringList, kept);
     QCOMPARE(daywindow::WithoutCopies(files), kept);
+}
+
+void tst_DayWindow::conflictingCopies_data()
+{
+    // Each file is "name" and its bytes; bytes "->" and a name make a symlink to that name.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<QByteArray>>("contents");
+    QTest::addColumn<QStringList>("conflicting");
+
+    const QString post = QStringLiteral("20240101120000.txt");
+    const QString copy = QStringLiteral("20240101120000 (2).txt");
+    const QString copy3 = QStringLiteral("20240101120000 (3).txt");
+    QTest::newRow("same text") << QStringList{copy, post} << QList<QByteArray>{"a\r\nb", "a\r\nb"} << QStringList();
+    QTest::newRow("other text") << QStringList{copy, post} << QList<QByteArray>{"a\r\nb", "a\r\nc"}
+                                << QStringList{copy};
+    QTest::newRow("same text, other encoding and line breaks")
+        << QStringList{copy, post} << QList<QByteArray>{QByteArray("\xFF\xFE\x42\x30\n\0b\0", 8), "\xE3\x81\x82\r\nb"}
+        << QStringList();
+    QTest::newRow("copy without its post is shown itself")
+        << QStringList{copy} << QList<QByteArray>{"other"} << QStringList();
+    QTest::newRow("two copies, the second differs")
+        << QStringList{copy, copy3, post} << QList<QByteArray>{"a", "b", "a"} << QStringList{copy3};
+    QTest::newRow("copies of two posts, in listing order")
+        << QStringList{copy, post, QStringLiteral("20240101130000 (2).txt"), QStringLiteral("20240101130000.txt")}
+        << QList<QByteArray>{"x", "a", "y", "b"} << QStringList{copy, QStringLiteral("20240101130000 (2).txt")};
+    QTest::newRow("copy that cannot be read")
+        << QStringList{copy, post} << QList<QByteArray>{"->gone", "a"} << QStringList();
+    QTest::newRow("post that cannot be read")
+        << QStringList{copy, post} << QList<QByteArray>{"a", "->gone"} << QStringList();
+}
+
+void tst_DayWindow::conflictingCopies()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<QByteArray>, contents);
+    QFETCH(QStringList, conflicting);
+    store::SetAnsiCodePage("UTF-8");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString file = dir.filePath(names.at(i));
+        if (contents.at(i).startsWith("->"))
+            QVERIFY(QFile::link(dir.filePath(QString::fromUtf8(contents.at(i).mid(2))), file));
+        else
+            testutil::writeBytes(file, contents.at(i));
+    }
+    QStringList expected;
+    for (const QString &name : conflicting)
+        expected.append(dir.filePath(name));
+
+    QCOMPARE(daywindow::ConflictingCopies(store::ListPostFiles(dir.path())), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_DayWindow)

@@ -13,6 +13,8 @@ private slots:
     void fileMessages();
     void skippedFiles_data();
     void skippedFiles();
+    void listMessage();
+    void conflictingCopies();
     void dialogText_data();
     void dialogText();
 };
@@ -44,6 +46,22 @@ void tst_Errors::skippedFiles()
     QFETCH(QStringList, messages);
     QFETCH(QString, text);
     QCOMPARE(errors::SkippedFiles(messages), text);
+}
+
+void tst_Errors::listMessage()
+{
+    QCOMPARE(errors::ListMessage(QStringLiteral("/p/20240102"), errors::SystemDescription(EACCES)),
+             QStringLiteral("フォルダ /p/20240102 の中を読めません。") + errors::SystemDescription(EACCES));
+}
+
+void tst_Errors::conflictingCopies()
+{
+    QCOMPARE(errors::ConflictingCopies({QStringLiteral("/p/20240101/20240101120000 (2).txt"),
+                                        QStringLiteral("/p/20240101/20240101130000 (conflict).txt")}),
+             QStringLiteral("次のファイルは同じ時刻のポストと内容が異なるため、タイムラインに表示していません。"
+                            "ビューワーで確認してください\n"
+                            "/p/20240101/20240101120000 (2).txt\n"
+                            "/p/20240101/20240101130000 (conflict).txt"));
 }
 
 void tst_Errors::dialogText_data()

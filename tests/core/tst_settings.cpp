@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
@@ -80,6 +81,21 @@ QString describe(const Settings &values)
     return text;
 }
 
+// A hand-written file as an editor saving "Unicode" would store it: CR LF lines, a comment, a
+// Japanese draft and folder, blanks around an "=".
+const QString HandWritten = u"; mine\r\n[Content]\r\nText=あ,\"b c\"\r\nForDays = 30\r\nPostDir=/srv/メモ\r\n"
+                            u"\r\n[position]\r\nLeft=-5\r\n"_s;
+
+QByteArray encoded(const QString &text, const QByteArray &encoding)
+{
+    if (encoding == "UTF-16LE" || encoding == "UTF-16BE") {
+        QStringEncoder encoder(encoding == "UTF-16LE" ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::WriteBom);
+        return encoder.encode(text);
+    }
+    return (encoding == "UTF-8 mark" ? Bom : QByteArray()) + text.toUtf8();
+}
+
 QString openMessage(const QString &path, int errorNumber)
 {
     return u"ファイル %1 は開けません。 %2 "_s.arg(QDir(path).absolutePath(), errors::SystemDescription(errorNumber));
@@ -123,6 +139,17 @@ private slots:
     void postDirThenClose_keepsContentFirst();
     void postDirFailure_data();
     void postDirFailure();
+
+    void readByByteOrderMark_data();
+    void readByByteOrderMark();
+    void closeOverUtf16File_writesUtf8KeepingEntries();
+    void singleKeyUpdateOfUtf16File_data();
+    void singleKeyUpdateOfUtf16File();
+    void draftUpdate_data();
+    void draftUpdate();
+    void draftUpdateOfReadOnlyFile_failsWithCreateMessage();
+    void draftWithNul_keepsTheRest_data();
+    void draftWithNul_keepsTheRest();
 
 private:
     QString iniPath() const { return m_dir->filePath(u"Settings.ini"_s); }
@@ -229,6 +256,11 @@ void TestSettings::readHandEdited_data()
     QTest::newRow("post folder in the wrong section") << Bom + "[position]\r\nPostDir=/x\r\n" << QVariantMap();
     QTest::newRow("empty post folder is read as it stands") << Bom + "[Content]\r\nPostDir=\r\n"
                                                             << QVariantMap{{u"PostDir"_s, QString()}};
+    QTest::newRow("two files joined: the second one's mark")
+        << Bom + "[position]\r\nLeft=1\r\n" + Bom + "[Content]\r\nForDays=3\r\n" + Bom + " Top=2\r\n"
+        << QVariantMap{{u"Left"_s, 1}, {u"ForDays"_s, 3}};
+    QTest::newRow("mark after blanks") << QByteArrayLiteral("\0 \xEF\xBB\xBF[position]\r\n\t\xEF\xBB\xBFLeft=6\r\n")
+                                       << QVariantMap{{u"Left"_s, 6}};
     QTest::newRow("empty file") << QByteArray() << QVariantMap();
 }
 
@@ -558,6 +590,138 @@ void TestSettings::postDirFailure()
     QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     entries.sort();
     QCOMPARE(entries, (QStringList{u"Settings.ini"_s, u"folder.ini"_s, u"plain"_s, u"readonly.ini"_s}));
+}
+
+void TestSettings::readByByteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("UTF-8 with its mark") << QByteArray("UTF-8 mark");
+    QTest::newRow("UTF-8 without a mark") << QByteArray("UTF-8");
+    QTest::newRow("UTF-16 LE") << QByteArray("UTF-16LE");
+    QTest::newRow("UTF-16 BE") << QByteArray("UTF-16BE");
+}
+
+void TestSettings::readByByteOrderMark()
+{
+    QFETCH(QByteArray, encoding);
+    testutil::writeBytes(iniPath(), encoded(HandWritten, encoding));
+
+    QCOMPARE(describe(settings::ReadSettings(iniPath(), DefaultPostDir)),
+             u"Left=-5\nTop=0\nWidth=280\nHeight=480\nForDays=30\nText=<あ><b c>\n"
+             "StayOnTop=0\nCheckDel=1\nPostDir=/srv/メモ"_s);
+}
+
+void TestSettings::closeOverUtf16File_writesUtf8KeepingEntries()
+{
+    testutil::writeBytes(iniPath(), encoded(HandWritten, "UTF-16LE"));
+    Settings values;
+    values.Text = {u"下書き"_s};
+
+    settings::WriteSettings(iniPath(), values);
+
+    QCOMPARE(testutil::readBytes(iniPath()),
+             Bom + u"[Content]\r\nText=下書き\r\nForDays=30\r\nPostDir=/srv/メモ\r\n"
+                   "StayOnTop=0\r\nCheckDel=1\r\n\r\n"
+                   "[position]\r\nLeft=0\r\nTop=0\r\nWidth=280\r\nHeight=480\r\n\r\n"_s.toUtf8());
+}
+
+void TestSettings::singleKeyUpdateOfUtf16File_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<bool>("draft");
+    QTest::newRow("post folder, UTF-16 LE") << QByteArray("UTF-16LE") << false;
+    QTest::newRow("post folder, UTF-16 BE") << QByteArray("UTF-16BE") << false;
+    QTest::newRow("draft, UTF-16 LE") << QByteArray("UTF-16LE") << true;
+    QTest::newRow("draft, UTF-16 BE") << QByteArray("UTF-16BE") << true;
+}
+
+void TestSettings::singleKeyUpdateOfUtf16File()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(bool, draft);
+    testutil::writeBytes(iniPath(), encoded(HandWritten, encoding));
+
+    if (draft)
+        settings::WriteDraft(iniPath(), {u"新しい"_s, u"x"_s});
+    else
+        settings::WritePostDir(iniPath(), u"/home/u/ノート"_s);
+
+    QString after = HandWritten;
+    if (draft)
+        after.replace(u"Text=あ,\"b c\""_s, u"Text=新しい,x"_s);
+    else
+        after.replace(u"PostDir=/srv/メモ"_s, u"PostDir=/home/u/ノート"_s);
+    QCOMPARE(testutil::readBytes(iniPath()), Bom + after.toUtf8());
+}
+
+void TestSettings::draftUpdate_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("key present: only its line changes")
+        << Bom + "; mine\r\n[position]\r\nLeft=7\r\n\r\n[Content]\r\n  text =  old  \r\nForDays=30\r\nPostDir=/p\n"
+        << QStringList{u"a"_s, u"b c"_s, u""_s}
+        << Bom + "; mine\r\n[position]\r\nLeft=7\r\n\r\n[Content]\r\n  text =a,\"b c\",\r\nForDays=30\r\nPostDir=/p\n";
+    QTest::newRow("key missing: added to the section")
+        << Bom + "[Content]\r\nPostDir=/p\r\n"
+        << QStringList{u"x"_s} << Bom + "[Content]\r\nPostDir=/p\r\nText=x\r\n";
+    QTest::newRow("no file") << QByteArray() << QStringList{u"x"_s} << Bom + "[Content]\r\nText=x\r\n\r\n";
+    QTest::newRow("after a close: the close's own bytes but Text")
+        << FirstClose << QStringList{u"下書き"_s, u"\"quoted\""_s}
+        << FirstClose.left(FirstClose.indexOf("Text=") + 5) +
+               u"下書き,\"\"\"quoted\"\"\"\r\nStayOnTop=0\r\nCheckDel=1\r\n\r\n"_s.toUtf8();
+    QTest::newRow("no lines") << Bom + "[Content]\r\nText=a\r\n" << QStringList() << Bom + "[Content]\r\nText=\r\n";
+    QTest::newRow("one empty line") << Bom + "[Content]\r\nText=a\r\n"
+                                    << QStringList{u""_s} << Bom + "[Content]\r\nText=\"\"\r\n";
+    QTest::newRow("line breaks inside a line") << Bom + "[Content]\r\nText=a\r\n"
+                                               << QStringList{u"a\r\nb"_s} << Bom + "[Content]\r\nText=a,b\r\n";
+}
+
+void TestSettings::draftUpdate()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, after);
+    if (!before.isEmpty())
+        testutil::writeBytes(iniPath(), before);
+
+    settings::WriteDraft(iniPath(), lines);
+
+    QCOMPARE(testutil::readBytes(iniPath()), after);
+}
+
+void TestSettings::draftUpdateOfReadOnlyFile_failsWithCreateMessage()
+{
+    testutil::writeBytes(iniPath(), FirstClose);
+    QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
+
+    QCOMPARE(testutil::errorOf([&] { settings::WriteDraft(iniPath(), {u"x"_s}); }), createMessage(iniPath(), EACCES));
+    QCOMPARE(testutil::readBytes(iniPath()), FirstClose);
+}
+
+void TestSettings::draftWithNul_keepsTheRest_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("at close") << false;
+    QTest::newRow("single-key update") << true;
+}
+
+// The comma text ends at a NUL; the draft drops the NUL rather than every line after it.
+void TestSettings::draftWithNul_keepsTheRest()
+{
+    QFETCH(bool, single);
+    Settings values;
+    values.Text = {u"a"_s + QChar(0) + u"b"_s, u"c"_s};
+
+    if (single)
+        settings::WriteDraft(iniPath(), values.Text);
+    else
+        settings::WriteSettings(iniPath(), values);
+
+    QVERIFY(!testutil::readBytes(iniPath()).contains('\0'));
+    QCOMPARE(settings::ReadSettings(iniPath(), DefaultPostDir).Text, (QStringList{u"ab"_s, u"c"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

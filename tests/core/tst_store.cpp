@@ -11,10 +11,11 @@
 
 #include <cerrno>
 #include <clocale>
-#include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
+using testutil::errorOf;
 using testutil::readBytes;
 using testutil::writeBytes;
 
@@ -22,16 +23,6 @@ namespace {
 
 const QString NotFound = QStringLiteral("指定されたパスが見つかりません");
 const QString TooLong = QStringLiteral("指定されたパスが長すぎます");
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const NobriskError &error) {
-        return error.message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 // A path of exactly `length` characters below `base` (which is shorter).
 QString pathOfLength(const QString &base, qsizetype length)
@@ -340,6 +331,12 @@ private slots:
         QTest::newRow("invalid UTF-8") << QByteArray("UTF-8") << QByteArray("a\xFF")
                                        << QStringList{QStringLiteral("a\uFFFD")};
         QTest::newRow("UTF-16 LE mark only") << QByteArray("CP932") << QByteArray("\xFF\xFE") << QStringList();
+        QTest::newRow("UTF-16 LE lone surrogates become U+FFFD")
+            << QByteArray("UTF-8") << QByteArray("\x00\xD8\x61\x00\x00\xDC\x3D\xD8\x00\xDE", 10).prepend("\xFF\xFE")
+            << QStringList{QStringLiteral("\uFFFDa\uFFFD\U0001F600")};
+        QTest::newRow("UTF-16 BE high surrogate at the end")
+            << QByteArray("UTF-8") << QByteArray("\xFE\xFF\x00\x62\xD8\x3D", 6)
+            << QStringList{QStringLiteral("b\uFFFD")};
         QTest::newRow("mark looking bytes in CP932 file")
             << QByteArray("CP932") << QByteArray("\x82\xA0\xFF\xFE") << QStringList{QStringLiteral("あ\uFFFD\uFFFD")};
     }
@@ -538,6 +535,106 @@ private slots:
         QCOMPARE(store::ListPostFiles(day + u'/'), expected);
     }
 
+    void listPostFiles_onlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("link to a regular file") << "link to file" << true;
+        QTest::newRow("named pipe") << "fifo" << false;
+        QTest::newRow("link to a named pipe") << "link to fifo" << false;
+        QTest::newRow("socket") << "socket" << false;
+        QTest::newRow("link to a device") << "link to device" << false;
+    }
+
+    void listPostFiles_onlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, listed);
+        const QString day = m_postDir + QStringLiteral("/20240105");
+        testutil::makeFolders(m_postDir, {QStringLiteral("20240105")});
+        const QString post = day + QStringLiteral("/20240105120000.txt");
+        const QByteArray elsewhere = QFile::encodeName(tmp() + QStringLiteral("/elsewhere"));
+        if (kind == u"file")
+            writeBytes(post, "x");
+        if (kind == u"link to file")
+            writeBytes(QFile::decodeName(elsewhere), "x");
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(post).constData(), 0644), 0);
+        if (kind == u"link to fifo")
+            QCOMPARE(::mkfifo(elsewhere.constData(), 0644), 0);
+        if (kind == u"socket")
+            QVERIFY(testutil::makeSocketFile(post));
+        if (kind.startsWith(u"link to"))
+            QVERIFY(QFile::link(kind == u"link to device" ? QStringLiteral("/dev/null") : QFile::decodeName(elsewhere),
+                                post));
+
+        QCOMPARE(store::ListPostFiles(day), listed ? QStringList{post} : QStringList());
+    }
+
+    void listing_folderThatCannotBeOpened_namesIt_data()
+    {
+        QTest::addColumn<bool>("days");
+        QTest::newRow("ListDayFolders") << true;
+        QTest::newRow("ListPostFiles") << false;
+    }
+
+    void listing_folderThatCannotBeOpened_namesIt()
+    {
+        QFETCH(bool, days);
+        // A link loop cannot be opened, even by root, as a folder without read permission
+        // cannot for everybody else.
+        const QString other = tmp() + QStringLiteral("/other");
+        QVERIFY(QFile::link(m_postDir, other));
+        QVERIFY(QFile::link(other, m_postDir));
+
+        const QString message =
+            errorOf([&] { days ? store::ListDayFolders(m_postDir) : store::ListPostFiles(m_postDir); });
+
+        QCOMPARE(message, errors::ListMessage(m_postDir, errors::SystemDescription(ELOOP)));
+        QCOMPARE(message,
+                 QStringLiteral("フォルダ %1 の中を読めません。%2").arg(m_postDir, errors::SystemDescription(ELOOP)));
+    }
+
+    void listPostFilesOrSkip_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("listable") << "folder" << QString();
+        QTest::newRow("missing") << "missing" << NotFound;
+        QTest::newRow("a file") << "file" << NotFound;
+        QTest::newRow("a link loop") << "loop" << errors::SystemDescription(ELOOP);
+        QTest::newRow("248 characters") << "248" << TooLong;
+    }
+
+    void listPostFilesOrSkip()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, reason);
+        QString day = m_postDir + QStringLiteral("/20240105");
+        if (what == u"folder")
+            writeBytes(day + QStringLiteral("/20240105120000.txt"), "x");
+        if (what == u"file")
+            writeBytes(day, "x");
+        if (what == u"loop") {
+            QVERIFY(QDir().mkpath(m_postDir));
+            QCOMPARE(::symlink("20240105", QFile::encodeName(day).constData()), 0);
+        }
+        if (what == u"248")
+            day = pathOfLength(tmp(), 248);
+        QStringList skipped{QStringLiteral("earlier")};
+
+        const QStringList files = store::ListPostFilesOrSkip(day, skipped);
+
+        if (reason.isEmpty()) {
+            QCOMPARE(files, QStringList{day + QStringLiteral("/20240105120000.txt")});
+            QCOMPARE(skipped, QStringList{QStringLiteral("earlier")});
+        } else {
+            QCOMPARE(files, QStringList());
+            QCOMPARE(skipped, (QStringList{QStringLiteral("earlier"), errors::ListMessage(day, reason)}));
+        }
+    }
+
     void listing_failures_data()
     {
         QTest::addColumn<bool>("days");
@@ -625,6 +722,37 @@ private slots:
         QCOMPARE(errorOf([&] { store::DeletePost(postDir, id); }), message);
         if (what == u"folder")
             QVERIFY(QFileInfo(store::PostFileOf(postDir, id)).isDir());
+    }
+
+    void deletePost_readOnlyFile_refusedAndKept_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("0444") << 0444 << false;
+        QTest::newRow("0400") << 0400 << false;
+        QTest::newRow("0555") << 0555 << false;
+        QTest::newRow("0000") << 0000 << false;
+        QTest::newRow("0200, writable by the owner alone") << 0200 << true;
+        QTest::newRow("0446, writable by others alone") << 0446 << true;
+    }
+
+    void deletePost_readOnlyFile_refusedAndKept()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, deleted);
+        const QString id = QStringLiteral("20240304090507");
+        const QString file = testutil::makePost(m_postDir, id, "protected");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+
+        const QString message = errorOf([&] { store::DeletePost(m_postDir, id); });
+
+        if (deleted) {
+            QCOMPARE(message, QStringLiteral("(no error)"));
+            QVERIFY(!QFileInfo::exists(file));
+        } else {
+            QCOMPARE(message, errors::SystemDescription(EACCES));
+            QCOMPARE(readBytes(file), QByteArray("protected"));
+        }
     }
 
     void deletePost_longestAllowedPath()

@@ -6,11 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 using testutil::makePost;
 
@@ -34,6 +37,9 @@ private slots:
     void readRange();
     void readRange_unreadablePost_skippedWithItsError();
     void readRange_missingPostDir_fails();
+    void readRange_unlistableDayFolder_skippedNamingIt();
+    void loadDayRows_folderThatCannotBeListed_skippedNamingIt_data();
+    void loadDayRows_folderThatCannotBeListed_skippedNamingIt();
     void exportName();
     void exportBytes_data();
     void exportBytes();
@@ -176,6 +182,65 @@ void TestViewerRows::readRange_missingPostDir_fails()
     } catch (const NobriskError &e) {
         QCOMPARE(e.message(), QString::fromUtf16(errors::PathNotFound));
     }
+}
+
+void TestViewerRows::readRange_unlistableDayFolder_skippedNamingIt()
+{
+    if (::geteuid() == 0) {
+        // Root lists any folder, so the test runs again as a user whom the mode stops.
+        const std::optional<testutil::Run> run =
+            testutil::runAsNobody({QString::fromLatin1(QTest::currentTestFunction())});
+        if (!run)
+            QSKIP("no unprivileged user can run this program here");
+        QVERIFY2(run->exitCode == 0, run->output.constData());
+        return;
+    }
+    makePost(m_postDir, QStringLiteral("20200316100000"), "only 16");
+    makePost(m_postDir, QStringLiteral("20200317080000"), "unseen 17");
+    makePost(m_postDir, QStringLiteral("20200318093005"), "morning 18");
+    const QString day17 = m_postDir + QStringLiteral("/20200317");
+    QVERIFY(QFile::setPermissions(day17, {}));
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(day17, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+
+    const viewerrows::RangeRows fill = viewerrows::ReadRange(m_postDir, 0, 99999999);
+
+    QCOMPARE(flat(fill), QStringLiteral("2020/03/18 09:30:05|morning 18\n2020/03/16 10:00:00|only 16"));
+    QCOMPARE(fill.skipped, QStringList{errors::ListMessage(day17, errors::SystemDescription(EACCES))});
+    QCOMPARE(errors::SkippedFiles(fill.skipped),
+             QStringLiteral("フォルダ %1 の中を読めません。%2").arg(day17, errors::SystemDescription(EACCES)));
+}
+
+void TestViewerRows::loadDayRows_folderThatCannotBeListed_skippedNamingIt_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("removed since the day listing") << "missing" << QString::fromUtf16(errors::PathNotFound);
+    QTest::newRow("a file in its place") << "file" << QString::fromUtf16(errors::PathNotFound);
+    QTest::newRow("a link loop") << "loop" << errors::SystemDescription(ELOOP);
+}
+
+// What root meets in place of a folder it may not read: a day folder that cannot be listed when
+// its rows are loaded.
+void TestViewerRows::loadDayRows_folderThatCannotBeListed_skippedNamingIt()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    const QString day = m_postDir + QStringLiteral("/20200317");
+    QVERIFY(QDir().mkpath(m_postDir));
+    if (what == u"file")
+        testutil::writeBytes(day, "not a folder");
+    if (what == u"loop")
+        QVERIFY(QFile::link(m_postDir + QStringLiteral("/loop"), day) &&
+                QFile::link(day, m_postDir + QStringLiteral("/loop")));
+    viewerrows::RangeRows fill;
+    viewerrows::AddRow(fill, makePost(m_postDir, QStringLiteral("20200318093005"), "kept"));
+
+    viewerrows::LoadDayRows(fill, day);
+
+    QCOMPARE(flat(fill), QStringLiteral("2020/03/18 09:30:05|kept"));
+    QCOMPARE(fill.skipped, QStringList{errors::ListMessage(day, reason)});
+    QVERIFY(fill.skipped.first().contains(day));
 }
 
 void TestViewerRows::exportName()

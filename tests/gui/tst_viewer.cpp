@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 using namespace testutil;
 
@@ -43,6 +46,7 @@ private slots:
     void reopen_keepsRangeRefillsAndResetsWidths();
     void unreadablePosts_skippedWithOneError();
     void missingPostDir_emptiesGridWithOneError();
+    void unlistableDayFolder_otherDaysShownWithOneError();
     void export_writesRowsInCodePage_data();
     void export_writesRowsInCodePage();
     void export_proposesRangeName();
@@ -276,6 +280,32 @@ void tst_Viewer::unreadablePosts_skippedWithOneError()
     QCOMPARE(m_platform.record->errors, QStringList{errors::OpenMessage(newest, ENOENT) +
                                                     QStringLiteral("\nほかに 1 件のファイルを読めませんでした")});
     QCOMPARE(grid(*viewer)->columnWidth(0), 170);
+}
+
+void tst_Viewer::unlistableDayFolder_otherDaysShownWithOneError()
+{
+    if (::geteuid() == 0) {
+        // Root lists any folder, so the test runs again as a user whom the mode stops.
+        const std::optional<testutil::Run> run = runAsNobody({QString::fromLatin1(QTest::currentTestFunction())});
+        if (!run)
+            QSKIP("no unprivileged user can run this program here");
+        QVERIFY2(run->exitCode == 0, run->output.constData());
+        return;
+    }
+    makeTree();
+    const QString day17 = m_postDir + QStringLiteral("/20200317");
+    QVERIFY(QFile::setPermissions(day17, {}));
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(day17, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    const auto viewer = create();
+    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 18));
+    m_platform.record->errors.clear();
+
+    viewer->show();
+
+    QCOMPARE(gridRows(*viewer),
+             (QStringList{"2020/03/18 12:00:00|noon\t18", "2020/03/18 09:30:05|あ 18", "2020/03/16 10:00:00|only 16"}));
+    QCOMPARE(m_platform.record->errors, QStringList{errors::ListMessage(day17, errors::SystemDescription(EACCES))});
 }
 
 void tst_Viewer::missingPostDir_emptiesGridWithOneError()
