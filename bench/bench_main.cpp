@@ -19,12 +19,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int Years = 10;
 constexpr int PostsPerDay = 10;
-constexpr int Runs = 5;
 
 bool writeRaw(const QString &path, const QByteArray &bytes)
 {
@@ -65,49 +65,65 @@ int makeTree(const QString &postDir, const QDate &first, const QDate &last)
     return posts;
 }
 
-// The floor: list the post folder and every day folder, open and read every file, with nothing
-// but POSIX calls. Returns the number of files read.
-long long posixReadAll(const QByteArray &postDir)
+// Opens and reads every file of one day folder with nothing but POSIX calls. Returns the number
+// of files read.
+long long posixReadDay(const QByteArray &dayPath)
 {
     long long files = 0;
     char buffer[4096];
+    DIR *folder = ::opendir(dayPath.constData());
+    if (!folder)
+        return 0;
+    while (const dirent *post = ::readdir(folder)) {
+        if (post->d_name[0] == '.')
+            continue;
+        const int fd = ::open((dayPath + '/' + post->d_name).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        ::close(fd);
+        ++files;
+    }
+    ::closedir(folder);
+    return files;
+}
+
+// The floor: list the post folder and every day folder, open and read every file. Returns the
+// number of files read.
+long long posixReadAll(const QByteArray &postDir)
+{
+    long long files = 0;
     DIR *top = ::opendir(postDir.constData());
     if (!top)
         return -1;
     while (const dirent *day = ::readdir(top)) {
-        if (day->d_name[0] == '.')
-            continue;
-        const QByteArray dayPath = postDir + '/' + day->d_name;
-        DIR *folder = ::opendir(dayPath.constData());
-        if (!folder)
-            continue;
-        while (const dirent *post = ::readdir(folder)) {
-            if (post->d_name[0] == '.')
-                continue;
-            const int fd = ::open((dayPath + '/' + post->d_name).constData(), O_RDONLY);
-            if (fd < 0)
-                continue;
-            while (::read(fd, buffer, sizeof buffer) > 0) {
-            }
-            ::close(fd);
-            ++files;
-        }
-        ::closedir(folder);
+        if (day->d_name[0] != '.')
+            files += posixReadDay(postDir + '/' + day->d_name);
     }
     ::closedir(top);
     return files;
 }
 
-template<typename F> double bestMs(F &&f)
+// The floor of a load: list the post folder, take the newest day folders by name, as the day
+// window does, and read every file in them. Returns the number of files read.
+long long posixReadNewest(const QByteArray &postDir, int dayFolders)
 {
-    double best = 1e300;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    DIR *top = ::opendir(postDir.constData());
+    if (!top)
+        return -1;
+    std::vector<QByteArray> names;
+    while (const dirent *day = ::readdir(top)) {
+        if (day->d_name[0] != '.')
+            names.emplace_back(day->d_name);
     }
-    return best;
+    ::closedir(top);
+    std::sort(names.begin(), names.end());
+    long long files = 0;
+    const size_t newest = std::min(names.size(), size_t(std::max(dayFolders, 0)));
+    for (size_t i = names.size() - newest; i < names.size(); ++i)
+        files += posixReadDay(postDir + '/' + names[i]);
+    return files;
 }
 
 } // namespace
@@ -151,6 +167,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     benchMainWindow(dir.path());
+    benchSearch(dir.path(), [&postDir](int dayFolders) {
+        long long files = 0;
+        const double ms = bestMs([&] { files = posixReadNewest(QFile::encodeName(postDir), dayFolders); });
+        return std::pair(ms, files);
+    });
     benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;
 }

@@ -6,10 +6,12 @@
 #include "settings.h"
 #include "store.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -134,6 +136,46 @@ void benchMainWindow(const QString &exeDir)
     for (const auto &[cards, times] : resizes)
         std::printf("resize refitting %lld cards: %.1f ms wider, %.1f ms back\n", static_cast<long long>(cards),
                     times.first, times.second);
+}
+
+void benchSearch(const QString &exeDir, const std::function<std::pair<double, long long>(int dayFolders)> &readFloor)
+{
+    std::unique_ptr<TFrm_Main> window;
+    showMs(window, benchPlatform(exeDir));
+    auto *more = window->findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"));
+    while (window->state().DayWindow < 365)
+        more->click();
+    window->findChild<QAction *>(QStringLiteral("Itm_Search"))->trigger();
+    auto *edit = window->findChild<QLineEdit *>(QStringLiteral("Edit_Search"));
+    auto *search = window->findChild<QPushButton *>(QStringLiteral("Btn_Search"));
+    const auto searchMs = [&](const QString &text) {
+        edit->setText(text);
+        qsizetype cards = 0;
+        const double ms = bestMs([&] {
+            search->click();
+            QApplication::processEvents();
+            cards = cardCount(*window);
+        });
+        return std::pair(ms, cards);
+    };
+    // Each run clears what the run before it showed. The matching search follows the unfiltered
+    // one, so both clear and build the same cards in every run and differ by the search alone.
+    const auto [unfilteredMs, unfilteredCards] = searchMs(QString());
+    const auto [allMs, allCards] = searchMs(QStringLiteral("note"));
+    const auto [noneMs, noneCards] = searchMs(QStringLiteral("zzz"));
+    const int folders = window->state().LoadedDays;
+    const auto [floorMs, files] = readFloor(folders);
+
+    std::printf("search with the day window at %d days, best of %d runs:\n", window->state().DayWindow, Runs);
+    std::printf("  floor: list and read the newest %d day folders (%lld files) with opendir/readdir/open/read: "
+                "%.1f ms\n",
+                folders, files, floorMs);
+    std::printf("  \"zzz\", matches none: %.1f ms, %lld cards (%.2fx the floor)\n", noneMs,
+                static_cast<long long>(noneCards), noneMs / floorMs);
+    std::printf("  \"note\", matches all: %.1f ms, %lld cards (%.2fx the floor); the same cards unfiltered %.1f ms, "
+                "%lld cards: the search adds %.1f ms (%.2fx the floor)\n",
+                allMs, static_cast<long long>(allCards), allMs / floorMs, unfilteredMs,
+                static_cast<long long>(unfilteredCards), allMs - unfilteredMs, (allMs - unfilteredMs) / floorMs);
 }
 
 void benchLongPost(const QString &exeDir)
