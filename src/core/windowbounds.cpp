@@ -66,20 +66,6 @@ QRect PlaceOnScreens(qint32 left, qint32 top, qint32 width, qint32 height, const
     return QRect(int(bounds.left), int(bounds.top), int(bounds.width), int(bounds.height));
 }
 
-QRect PlaceOnScreens(const QRect &outer, const QList<QRect> &screens, const QRect &primaryAvailable)
-{
-    QList<ScreenArea> areas;
-    for (const QRect &screen : screens) {
-        if (screen.contains(primaryAvailable))
-            areas.prepend({screen, primaryAvailable});
-        else
-            areas.append({screen, screen});
-    }
-    if (areas.isEmpty() || areas.first().available != primaryAvailable)
-        areas.prepend({primaryAvailable, primaryAvailable});
-    return PlaceOnScreens(outer.x(), outer.y(), outer.width(), outer.height(), areas);
-}
-
 QString MainCaption(const QString &postDir)
 {
     return QStringLiteral("Nobrisk ") + postDir.mid(postDir.lastIndexOf(u'/') + 1);

@@ -25,10 +25,6 @@ struct ScreenArea
 // limited to what a QRect and a widget can hold.
 QRect PlaceOnScreens(qint32 left, qint32 top, qint32 width, qint32 height, const QList<ScreenArea> &screens);
 
-// The same for bounds already in a QRect, with the geometry of every screen and the primary
-// screen's available area; a screen that holds that area is the primary one.
-QRect PlaceOnScreens(const QRect &outer, const QList<QRect> &screens, const QRect &primaryAvailable);
-
 // The main window's caption: "Nobrisk " and the last component of the post folder.
 QString MainCaption(const QString &postDir);
 

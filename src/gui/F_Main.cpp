@@ -7,6 +7,7 @@
 #include "cardheight.h"
 #include "composer.h"
 #include "daywindow.h"
+#include "draftautosave.h"
 #include "errors.h"
 #include "guard.h"
 #include "memotext.h"
@@ -59,13 +60,17 @@ void TFrm_Main::FormCreate()
         values.PostDir = defaultPostDir;
         m_startErrors.append(QString::fromUtf8(e.what()));
     }
-    m_placement->restore(QRect(values.Left, values.Top, values.Width, values.Height));
+    m_placement->restore(values.Left, values.Top, values.Width, values.Height);
     m_state.DayWindow = values.ForDays;
     memotext::SetText(m_memoPost, values.Text.join(u'\n'));
     m_itmAlwaysTop->setChecked(values.StayOnTop);
     m_itmDelCheck->setChecked(values.CheckDel);
     m_memoPost->moveCursor(QTextCursor::End);
     m_state.PostDir = values.PostDir;
+    // Made after the draft is restored, which is nothing to save.
+    m_autosave = new DraftAutosave(
+        m_memoPost, [this](const QStringList &lines) { settings::WriteDraft(settingsPath(), lines); },
+        m_platform.showError);
 
     Itm_AlwaysTopClick();
 }
@@ -126,20 +131,27 @@ void TFrm_Main::loadFolders(const QStringList &folders, bool append)
     const BusyCursor busy;
     const Timeline::Batch batch(m_timeline);
     QStringList skipped;
+    QStringList conflicts;
     const QList<int> steps = daywindow::LoadSteps(int(folders.size()), m_state.DayWindow, m_state.LoadedDays, append);
     for (int index : steps) {
         ++m_state.LoadedDays;
         if (index < 0)
             break;
-        LoadDay(folders.at(index), append, skipped);
+        LoadDay(folders.at(index), append, skipped, conflicts);
     }
     if (!skipped.isEmpty())
         m_platform.showError(errors::SkippedFiles(skipped));
+    if (!conflicts.isEmpty())
+        m_platform.showError(errors::ConflictingCopies(conflicts));
 }
 
-void TFrm_Main::LoadDay(const QString &dayFolder, bool append, QStringList &skipped)
+// A folder that cannot be listed and a post that cannot be read are passed over and reported
+// once the load ends, as are sync copies whose text differs from the post shown.
+void TFrm_Main::LoadDay(const QString &dayFolder, bool append, QStringList &skipped, QStringList &conflicts)
 {
-    const QStringList files = daywindow::WithoutCopies(store::ListPostFiles(dayFolder));
+    const QStringList listed = store::ListPostFilesOrSkip(dayFolder, skipped);
+    conflicts += daywindow::ConflictingCopies(listed);
+    const QStringList files = daywindow::WithoutCopies(listed);
     // The initial load puts every card on top, so it walks oldest first; an append puts every
     // card at the bottom, so it walks newest first. Either way the newest post ends up highest.
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -431,6 +443,7 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
 
 void TFrm_Main::FormClose()
 {
+    m_autosave->stop();
     const QRect outer = m_placement->outerBounds();
     settings::Settings values;
     values.Left = outer.left();

@@ -9,6 +9,7 @@
 
 class PostCard;
 class TFrm_Viewer;
+class DraftAutosave;
 class Timeline;
 class WindowPlacement;
 class QAction;
@@ -79,7 +80,7 @@ private:
 
     void LoadDays(bool append);
     void loadFolders(const QStringList &folders, bool append);
-    void LoadDay(const QString &dayFolder, bool append, QStringList &skipped);
+    void LoadDay(const QString &dayFolder, bool append, QStringList &skipped, QStringList &conflicts);
     PostCard *AddPostCard(const QString &postFile, bool append);
     void FitCardHeight(PostCard *card);
     void ClearPosts();
@@ -98,6 +99,7 @@ private:
     bool m_shown = false;
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
+    DraftAutosave *m_autosave = nullptr;
     // The card that is shrinking away; it takes no further action.
     QPointer<PostCard> m_deleting;
 

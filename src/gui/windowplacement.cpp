@@ -13,13 +13,12 @@ WindowPlacement::WindowPlacement(QWidget *window) : QObject(window), m_window(wi
     m_window->installEventFilter(this);
 }
 
-void WindowPlacement::restore(const QRect &storedOuter)
+void WindowPlacement::restore(qint32 left, qint32 top, qint32 width, qint32 height)
 {
-    QList<QRect> screens;
+    QList<windowbounds::ScreenArea> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        screens.append(screen->geometry());
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    m_stored = primary ? windowbounds::PlaceOnScreens(storedOuter, screens, primary->availableGeometry()) : storedOuter;
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    m_stored = windowbounds::PlaceOnScreens(left, top, width, height, screens);
     // The frame is not known before the first show; shown() takes it off the size then.
     m_window->move(m_stored.topLeft());
     m_window->resize(m_stored.size());

@@ -14,9 +14,10 @@ class WindowPlacement : public QObject
 public:
     explicit WindowPlacement(QWidget *window);
 
-    // Moves the window to the stored outer bounds, clamped onto a screen; the frame is taken
-    // off the size once the window shows and its frame is known.
-    void restore(const QRect &storedOuter);
+    // Moves the window to the stored outer bounds, which may be any values a file holds,
+    // clamped onto a screen; the frame is taken off the size once the window shows and its
+    // frame is known.
+    void restore(qint32 left, qint32 top, qint32 width, qint32 height);
     // Called from the window's first show.
     void shown();
     // The window's outer bounds, the normal ones while it is minimised.

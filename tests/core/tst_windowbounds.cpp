@@ -42,8 +42,9 @@ void tst_WindowBounds::placeOnScreens()
 {
     QFETCH(QRect, stored);
     QFETCH(QRect, placed);
-    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
-    QCOMPARE(windowbounds::PlaceOnScreens(stored, screens, QRect(0, 0, 1920, 1040)), placed);
+    const QList<windowbounds::ScreenArea> screens = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)},
+                                                     {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024)}};
+    QCOMPARE(windowbounds::PlaceOnScreens(stored.x(), stored.y(), stored.width(), stored.height(), screens), placed);
 }
 
 void tst_WindowBounds::placeStoredBounds_data()

@@ -8,11 +8,13 @@
 #include "testutil.h"
 
 #include <QEnterEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -30,6 +32,8 @@ private slots:
     void typed_storedExactly_data();
     void typed_storedExactly();
     void longLine_postAndDraftLoadShowAndEditWhole();
+    void draft_savedWhenTypingPauses();
+    void draft_unwritableReportedOnce();
 
 private:
     TFrm_Main &start();
@@ -157,6 +161,40 @@ void tst_MemoText::longLine_postAndDraftLoadShowAndEditWhole()
     window.close();
     QCOMPARE(settings::ReadSettings(iniPath(), postDir()).Text, QStringList({line + u'y'}));
     QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+// Only Text changes: a hand-written entry and a stored position stay byte for byte.
+void tst_MemoText::draft_savedWhenTypingPauses()
+{
+    writeBytes(iniPath(), "[position]\r\nLeft=7\r\n; mine\r\n[Content]\r\nForDays=3\r\nText=old\r\n");
+    start();
+    memo("Memo_Post")->selectAll();
+    QTest::keyClicks(memo("Memo_Post"), QStringLiteral("new draft"));
+    QTRY_COMPARE_WITH_TIMEOUT(readBytes(iniPath()),
+                              QByteArray("[position]\r\nLeft=7\r\n; mine\r\n[Content]\r\nForDays=3\r\n"
+                                         "Text=\"new draft\"\r\n"),
+                              5000);
+    QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+void tst_MemoText::draft_unwritableReportedOnce()
+{
+    writeBytes(iniPath(), "[Content]\r\nText=old\r\n");
+    QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
+    start();
+    // The pause is shortened so that the second try can be waited for.
+    auto *pause = m_window->findChild<QTimer *>(QStringLiteral("Tmr_Draft"));
+    QVERIFY(pause);
+    pause->setInterval(10);
+    QTest::keyClicks(memo("Memo_Post"), QStringLiteral("a"));
+    QTRY_COMPARE(m_platform.record->errors.size(), 1);
+    QTest::keyClicks(memo("Memo_Post"), QStringLiteral("b"));
+    QVERIFY(pause->isActive());
+    QTRY_VERIFY(!pause->isActive());
+    QCOMPARE(m_platform.record->errors.size(), 1);
+    QVERIFY(m_platform.record->errors.first().contains(QStringLiteral("Settings.ini")));
+    QCOMPARE(readBytes(iniPath()), QByteArray("[Content]\r\nText=old\r\n"));
+    QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner));
 }
 
 QTEST_MAIN(tst_MemoText)

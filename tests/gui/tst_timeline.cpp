@@ -3,6 +3,7 @@
 #include "PostCard.h"
 #include "cardheight.h"
 #include "cardorder.h"
+#include "errors.h"
 #include "settings.h"
 #include "store.h"
 #include "testplatform.h"
@@ -12,11 +13,15 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <cerrno>
+#include <unistd.h>
 
 using namespace testutil;
 
@@ -38,6 +43,7 @@ private slots:
     void negativeForDays_showsNothingUntilClicked();
     void hugeForDays_clickDoesNotWrap();
     void badFiles_skippedAndReportedOnce();
+    void unlistableDayFolder_newerDaysStillShown();
     void append_skipsCardsAlreadyShown();
     void missingPostDir_emptyAtStartReportedLater();
     void height_followsRuleWithMeasuredWidths();
@@ -261,9 +267,34 @@ void tst_Timeline::badFiles_skippedAndReportedOnce()
     start();
     QCOMPARE(cardOrder(), QStringList({"20240304110000", "20240304090507", "20240304090000"}));
     QCOMPARE(card(QStringLiteral("20240304090507"))->textLabel()->text(), QStringLiteral("original"));
-    QCOMPARE(m_platform.record->errors.size(), 1);
+    // One message for what could not be read, one for the copy whose text differs.
+    QCOMPARE(m_platform.record->errors.size(), 2);
     QVERIFY2(m_platform.record->errors.first().contains(QStringLiteral("20240304100000.txt は開けません。")),
              qPrintable(m_platform.record->errors.first()));
+    QCOMPARE(m_platform.record->errors.at(1),
+             errors::ConflictingCopies({postDir() + QStringLiteral("/20240304/20240304090507 (2).txt")}));
+}
+
+void tst_Timeline::unlistableDayFolder_newerDaysStillShown()
+{
+    if (::geteuid() == 0) {
+        // Root lists any folder, so the test runs again as a user whom the mode stops.
+        const std::optional<Run> run = runAsNobody({QString::fromLatin1(QTest::currentTestFunction())});
+        if (!run)
+            QSKIP("no unprivileged user can run this program here");
+        QVERIFY2(run->exitCode == 0, run->output.constData());
+        return;
+    }
+    makePost(postDir(), QStringLiteral("20240301120000"), "oldest");
+    makePost(postDir(), QStringLiteral("20240302120000"), "hidden");
+    makePost(postDir(), QStringLiteral("20240303120000"), "newest");
+    const QString middle = postDir() + QStringLiteral("/20240302");
+    QVERIFY(QFile::setPermissions(middle, {}));
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(middle, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    start();
+    QCOMPARE(cardOrder(), QStringList({"20240303120000", "20240301120000"}));
+    QCOMPARE(m_platform.record->errors, QStringList{errors::ListMessage(middle, errors::SystemDescription(EACCES))});
 }
 
 void tst_Timeline::append_skipsCardsAlreadyShown()
