@@ -1,14 +1,16 @@
 // Comma text: a list of lines as one line of text. It keeps the unsent draft in Settings.ini
 // and is the text that a search looks into, so both directions must stay exactly as they are.
 #include "settings.h"
+#include "textlines.h"
 
 namespace settings {
 
 namespace {
 
+// NUL is no blank here: it ends the text.
 bool isBlankOrControl(QChar c)
 {
-    return c.unicode() >= 1 && c.unicode() <= 32;
+    return c.unicode() != 0 && textlines::IsBlank(c);
 }
 
 bool needsQuotes(const QString &line)
@@ -66,7 +68,7 @@ QStringList DecodeCommaText(const QString &text)
             }
         } else {
             const qsizetype start = i;
-            while (i < end && text.at(i).unicode() > 32 && text.at(i) != u',')
+            while (i < end && !textlines::IsBlank(text.at(i)) && text.at(i) != u',')
                 ++i;
             field = text.mid(start, i - start);
         }

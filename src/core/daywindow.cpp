@@ -12,11 +12,6 @@ namespace daywindow {
 
 namespace {
 
-QString nameOf(const QString &path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 QString postNameOf(const QString &path)
 {
     return store::PostIdOfFile(path) + QStringLiteral(".txt");
@@ -26,7 +21,7 @@ QHash<QString, QString> byName(const QStringList &postFiles)
 {
     QHash<QString, QString> paths;
     for (const QString &file : postFiles)
-        paths.insert(nameOf(file), file);
+        paths.insert(store::FileNameOf(file), file);
     return paths;
 }
 
@@ -34,7 +29,7 @@ QHash<QString, QString> byName(const QStringList &postFiles)
 bool isCopy(const QString &file, const QHash<QString, QString> &listed)
 {
     const QString postName = postNameOf(file);
-    return nameOf(file) != postName && listed.contains(postName);
+    return store::FileNameOf(file) != postName && listed.contains(postName);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "inifile.h"
 
 #include "bytemark.h"
+#include "textlines.h"
 
 #include <algorithm>
 
@@ -59,16 +60,10 @@ Body bodyOf(const QByteArray &bytes)
     return {QByteArray(), bytes};
 }
 
-// Blanks here are every code from 0 to 32, control characters included, not Unicode white space.
-bool isBlank(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
 QString trimmedStart(const QString &text)
 {
     qsizetype start = 0;
-    while (start < text.size() && isBlank(text.at(start)))
+    while (start < text.size() && textlines::IsBlank(text.at(start)))
         ++start;
     return text.mid(start);
 }
@@ -76,7 +71,7 @@ QString trimmedStart(const QString &text)
 QString trimmedEnd(const QString &text)
 {
     qsizetype end = text.size();
-    while (end > 0 && isBlank(text.at(end - 1)))
+    while (end > 0 && textlines::IsBlank(text.at(end - 1)))
         --end;
     return text.left(end);
 }

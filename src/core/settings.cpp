@@ -5,10 +5,10 @@
 
 #include "errors.h"
 #include "inifile.h"
+#include "textlines.h"
 #include "wholefile.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
@@ -99,10 +99,11 @@ bool readBoolean(const ini::Document &document, const QString &section, const QS
 // the comma text ends at a NUL, so it would cost every character and line after it.
 QString draftValue(const QStringList &lines)
 {
-    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
     QStringList result;
-    for (const QString &line : lines)
-        result += QString(line).remove(QChar(0)).split(lineBreak);
+    for (const QString &line : lines) {
+        const QString kept = QString(line).remove(QChar(0));
+        result += kept.isEmpty() ? QStringList(kept) : textlines::SplitKeepingLastEmpty(kept);
+    }
     return EncodeCommaText(result);
 }
 

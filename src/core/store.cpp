@@ -6,6 +6,7 @@
 #include "bytemark.h"
 #include "errors.h"
 #include "settings.h"
+#include "textlines.h"
 #include "wholefile.h"
 
 #include <QDir>
@@ -43,25 +44,6 @@ QString decodePost(const QByteArray &bytes)
     if (const std::optional<QString> text = bytemark::DecodeMarked(bytes))
         return *text;
     return ansi::Decode(bytes);
-}
-
-// CR LF, a lone CR and a lone LF each end a line; a break at the very end adds no empty line.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const qsizetype start = i;
-        while (i < size && text.at(i) != u'\r' && text.at(i) != u'\n')
-            ++i;
-        lines.append(text.mid(start, i - start));
-        if (i < size && text.at(i) == u'\r')
-            ++i;
-        if (i < size && text.at(i) == u'\n')
-            ++i;
-    }
-    return lines;
 }
 
 // Names sort character by character with letters upper-cased, and the exact names break ties,
@@ -204,7 +186,7 @@ void WritePost(const QString &postFile, const QStringList &lines)
 QString ReadPostText(const QString &postFile)
 {
     const QString text = decodePost(ReadWholeFile(postFile));
-    QString result = splitLines(text).join(QStringLiteral("\r\n"));
+    QString result = textlines::Split(text).join(QStringLiteral("\r\n"));
     if (text.endsWith(QStringLiteral("\r\n")))
         result += QStringLiteral("\r\n");
     return result;
@@ -217,7 +199,7 @@ QStringList ReadPostLines(const QString &postFile)
 
 QStringList DecodePostLines(const QByteArray &bytes)
 {
-    return splitLines(decodePost(bytes));
+    return textlines::Split(decodePost(bytes));
 }
 
 void DeletePost(const QString &postDir, const QString &postId)
@@ -255,9 +237,14 @@ QStringList ListPostFilesOrSkip(const QString &dayFolder, QStringList &skipped)
     return listing.paths;
 }
 
+QString FileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
 QString PostIdOfFile(const QString &postFile)
 {
-    return postFile.mid(postFile.lastIndexOf(u'/') + 1).left(14);
+    return FileNameOf(postFile).left(14);
 }
 
 bool IsPostId(QStringView postId)
@@ -279,13 +266,7 @@ QString DateTextOf(const QString &postId)
 bool MatchesSearch(const QString &searchText, const QString &postFile)
 {
     // Only blanks and control characters count as empty; U+3000 is a character to search for.
-    qsizetype first = 0;
-    qsizetype last = searchText.size();
-    while (first < last && searchText.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && searchText.at(last - 1).unicode() <= 32)
-        --last;
-    if (first == last)
+    if (textlines::IsBlank(searchText))
         return true;
     return settings::EncodeCommaText(ReadPostLines(postFile)).contains(searchText, Qt::CaseSensitive);
 }

@@ -28,7 +28,7 @@ QStringList DayFoldersInRange(const QString &postDir, int start, int end)
     const QStringList folders = store::ListDayFolders(postDir);
     QStringList inRange;
     for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
-        const QStringView name = QStringView(*it).mid(it->lastIndexOf(u'/') + 1);
+        const QString name = store::FileNameOf(*it);
         if (!store::IsDayKey(name))
             continue;
         const int day = name.toInt();

@@ -1,5 +1,7 @@
 #include "windowbounds.h"
 
+#include "store.h"
+
 #include <algorithm>
 
 namespace windowbounds {
@@ -68,7 +70,7 @@ QRect PlaceOnScreens(qint32 left, qint32 top, qint32 width, qint32 height, const
 
 QString MainCaption(const QString &postDir)
 {
-    return QStringLiteral("Nobrisk ") + postDir.mid(postDir.lastIndexOf(u'/') + 1);
+    return QStringLiteral("Nobrisk ") + store::FileNameOf(postDir);
 }
 
 } // namespace windowbounds

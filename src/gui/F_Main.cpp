@@ -254,19 +254,24 @@ void TFrm_Main::ClearPosts()
     QCoreApplication::processEvents();
 }
 
-// Freeing a card frees everything placed on it, so the buttons and the edit memo go home first.
-void TFrm_Main::sharedControlsHome()
+// Freeing a card frees everything placed on it, so the buttons and the edit memo go home first:
+// from the given card, or from wherever they are.
+void TFrm_Main::sharedControlsHome(const QWidget *from)
 {
-    m_timeline->actionsHome();
-    m_memoEdt->setParent(m_pnlTop);
-    m_memoEdt->hide();
+    if (!from || m_timeline->actionCard() == from)
+        m_timeline->actionsHome();
+    if (!from || m_memoEdt->parentWidget() == from) {
+        m_memoEdt->setParent(m_pnlTop);
+        m_memoEdt->hide();
+    }
 }
 
-// The card the actions work on: the one that holds the buttons, unless it is shrinking away.
+// The card the actions work on: the one that holds the buttons. None while a card shrinks
+// away: the card below slides up under the pointer and takes the buttons, and an action begun
+// there would meet the end of the deletion half done.
 PostCard *TFrm_Main::actionCard() const
 {
-    PostCard *card = m_timeline->actionCard();
-    return card == m_deleting ? nullptr : card;
+    return m_deleting ? nullptr : m_timeline->actionCard();
 }
 
 void TFrm_Main::Pnl_PostMouseEnter(PostCard *card)
@@ -380,7 +385,7 @@ void TFrm_Main::Anm_DeleteFinish()
             throw;
         }
     }
-    sharedControlsHome();
+    sharedControlsHome(card);
     if (m_anmPost->targetObject() == card) {
         m_anmPost->stop();
         m_anmPost->setTargetObject(nullptr);

@@ -90,7 +90,7 @@ private:
     PostCard *actionCard() const;
     void startEdit(PostCard *card);
     void leaveEditMode();
-    void sharedControlsHome();
+    void sharedControlsHome(const QWidget *from = nullptr);
 
     QString settingsPath() const;
 

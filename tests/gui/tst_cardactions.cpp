@@ -766,10 +766,6 @@ void tst_CardActions::deletingCard_actionOnAnotherCardStaysConsistent()
     QTRY_COMPARE(animation("Anm_Delete")->state(), QAbstractAnimation::Stopped);
     QCoreApplication::processEvents();
 
-    QEXPECT_FAIL("delete",
-                 "the delete finish frees the card that asked last: the other card goes at once with its file, "
-                 "the shrunk one stays at height 0 with its file",
-                 Abort);
     QVERIFY(newest.isNull());
     QVERIFY(!QFileInfo::exists(fileOf(Newest)));
     QVERIFY(m_platform.record->errors.isEmpty());
@@ -778,10 +774,6 @@ void tst_CardActions::deletingCard_actionOnAnotherCardStaysConsistent()
     if (middle) {
         const bool editing = window.state().EditMode;
         QCOMPARE(middle->height(), heightOf(1));
-        QEXPECT_FAIL("edit",
-                     "the delete finish takes the memo and the buttons off the card being edited and leaves edit "
-                     "mode on, with no way out",
-                     Abort);
         QCOMPARE(memo()->isVisible(), editing);
         QCOMPARE(middle->textLabel()->isVisible(), !editing);
         QCOMPARE(topPanel()->isEnabled(), !editing);
