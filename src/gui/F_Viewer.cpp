@@ -172,10 +172,10 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_dateEditFrom->setDate(today);
     m_dateEditTo->setDate(today);
 
-    connect(m_dateEditFrom, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
-    connect(m_dateEditTo, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
-    connect(btnOpt, &QPushButton::clicked, this, &TFrm_Viewer::Btn_OptClick);
-    connect(itmCopy, &QAction::triggered, this, &TFrm_Viewer::Itm_CopyClick);
+    connectGuarded(m_platform, m_dateEditFrom, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
+    connectGuarded(m_platform, m_dateEditTo, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
+    connectGuarded(m_platform, btnOpt, &QPushButton::clicked, this, &TFrm_Viewer::Btn_OptClick);
+    connectGuarded(m_platform, itmCopy, &QAction::triggered, this, &TFrm_Viewer::Itm_CopyClick);
 }
 
 void TFrm_Viewer::showEvent(QShowEvent *event)
@@ -183,33 +183,29 @@ void TFrm_Viewer::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // A window restored from the task bar is no new showing.
     if (!event->spontaneous())
-        FormShow();
+        Guarded(m_platform, [this] { FormShow(); });
 }
 
 void TFrm_Viewer::FormShow()
 {
-    Guarded(m_platform, [this] {
-        LoadRange();
-        m_grdPost->setColumnWidth(0, 170);
-        m_grdPost->setColumnWidth(1, 430);
-        QCoreApplication::processEvents();
-    });
+    LoadRange();
+    m_grdPost->setColumnWidth(0, 170);
+    m_grdPost->setColumnWidth(1, 430);
+    QCoreApplication::processEvents();
 }
 
 void TFrm_Viewer::DateEdit_FromChange()
 {
-    Guarded(m_platform, [this] { LoadRange(); });
+    LoadRange();
 }
 
 void TFrm_Viewer::Btn_OptClick()
 {
-    Guarded(m_platform, [this] {
-        const QString file =
-            m_platform.chooseExportFile(viewerrows::ExportName(m_dateEditFrom->text(), m_dateEditTo->text()));
-        if (file.isEmpty())
-            return;
-        WriteFileAtomically(file, viewerrows::ExportBytes(m_rows->rows()));
-    });
+    const QString file =
+        m_platform.chooseExportFile(viewerrows::ExportName(m_dateEditFrom->text(), m_dateEditTo->text()));
+    if (file.isEmpty())
+        return;
+    WriteFileAtomically(file, viewerrows::ExportBytes(m_rows->rows()));
 }
 
 void TFrm_Viewer::Itm_CopyClick()
