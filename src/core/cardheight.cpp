@@ -2,6 +2,7 @@
 
 #include "textlines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cardheight {
@@ -38,9 +39,14 @@ int RuleLines(qreal lineWidth, qreal labelWidth)
     return int(std::trunc(lineWidth / labelWidth)) + 1;
 }
 
-int CardHeight(int lineCount, float lineHeight)
+int DateLabelHeightFor(int lineSpacing)
 {
-    return int(std::ceil(float(lineCount) * lineHeight)) + FixedPart;
+    return std::max(DateLabelHeight, lineSpacing + DateLabelRoom);
+}
+
+int CardHeight(int lineCount, float lineHeight, int dateLabelHeight)
+{
+    return int(std::ceil(float(lineCount) * lineHeight)) + FixedPart - DateLabelHeight + dateLabelHeight;
 }
 
 int TextLabelWidth(int cardWidth)
@@ -48,9 +54,9 @@ int TextLabelWidth(int cardWidth)
     return std::max(0, cardWidth - 2 * Padding);
 }
 
-int TextLabelHeight(int cardHeight)
+int TextLabelHeight(int cardHeight, int dateLabelHeight)
 {
-    return std::max(0, cardHeight - 2 * Padding - DateLabelHeight);
+    return std::max(0, cardHeight - 2 * Padding - dateLabelHeight);
 }
 
 } // namespace cardheight

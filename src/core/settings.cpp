@@ -1,4 +1,4 @@
-// The nine settings in Settings.ini: where each lives, how it is read and its default, and the
+// The settings in Settings.ini: where each lives, how it is read and its default, and the
 // ways the file is written (the whole file at close, the post folder alone when chosen, the
 // draft alone while typing).
 #include "settings.h"
@@ -128,6 +128,7 @@ Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir)
     values.StayOnTop = readBoolean(document, Content, u"StayOnTop"_s, values.StayOnTop);
     values.CheckDel = readBoolean(document, Content, u"CheckDel"_s, values.CheckDel);
     values.PostDir = document.value(Content, u"PostDir"_s).value_or(defaultPostDir);
+    values.Maximized = readBoolean(document, Position, u"Maximized"_s, values.Maximized);
     return values;
 }
 
@@ -139,6 +140,8 @@ void WriteSettings(const QString &iniPath, const Settings &values)
     document.setValue(Position, u"Top"_s, QString::number(values.Top));
     document.setValue(Position, u"Width"_s, QString::number(values.Width));
     document.setValue(Position, u"Height"_s, QString::number(values.Height));
+    if (values.Maximized || document.value(Position, u"Maximized"_s))
+        document.setValue(Position, u"Maximized"_s, values.Maximized ? u"1"_s : u"0"_s);
     document.setValue(Content, u"Text"_s, draftValue(values.Text));
     document.setValue(Content, u"StayOnTop"_s, values.StayOnTop ? u"1"_s : u"0"_s);
     document.setValue(Content, u"CheckDel"_s, values.CheckDel ? u"1"_s : u"0"_s);

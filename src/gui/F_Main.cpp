@@ -60,7 +60,7 @@ void TFrm_Main::FormCreate()
         values.PostDir = defaultPostDir;
         m_startErrors.append(QString::fromUtf8(e.what()));
     }
-    m_placement->restore(values.Left, values.Top, values.Width, values.Height);
+    m_placement->restore(values.Left, values.Top, values.Width, values.Height, values.Maximized);
     m_state.DayWindow = values.ForDays;
     memotext::SetText(m_memoPost, values.Text.join(u'\n'));
     m_itmAlwaysTop->setChecked(values.StayOnTop);
@@ -233,10 +233,11 @@ void TFrm_Main::Anm_PostFinish()
 
 void TFrm_Main::FitCardHeight(PostCard *card)
 {
-    const int height = cardheight::CardHeight(card->lineCount(m_timeline->cardTextWidth()), m_state.LineHeight);
+    const int height = cardheight::CardHeight(card->lineCount(m_timeline->cardTextWidth()), m_state.LineHeight,
+                                              card->dateLabelHeight());
     card->setFixedHeight(height);
     if (m_memoEdt->isVisible() && m_memoEdt->parentWidget() == card)
-        m_memoEdt->setFixedHeight(cardheight::TextLabelHeight(height) + 5);
+        m_memoEdt->setFixedHeight(cardheight::TextLabelHeight(height, card->dateLabelHeight()) + 5);
 }
 
 void TFrm_Main::ClearPosts()
@@ -455,6 +456,7 @@ void TFrm_Main::FormClose()
     values.Top = outer.top();
     values.Width = outer.width();
     values.Height = outer.height();
+    values.Maximized = isMaximized();
     values.Text = memotext::Lines(m_memoPost);
     values.StayOnTop = m_itmAlwaysTop->isChecked();
     values.CheckDel = m_itmDelCheck->isChecked();

@@ -20,6 +20,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+// The compose memo's margin around its text.
+constexpr int MemoMargin = 5;
+
+// A button keeps its design size unless its font needs more: the text, half a line of air to
+// either side and room for the frame above and below.
+QSize fitText(const QAbstractButton *button, QSize design)
+{
+    const QFontMetrics metrics(button->font());
+    return design.expandedTo(QSize(metrics.horizontalAdvance(button->text()) + metrics.height(), metrics.height() + 8));
+}
+
+} // namespace
+
 TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), m_platform(std::move(platform))
 {
     setObjectName(QStringLiteral("Frm_Main"));
@@ -83,28 +100,37 @@ void TFrm_Main::setupMenu()
     m_menuSelectDir = menuBar()->addAction(QStringLiteral("フォルダ選択"));
     m_menuSelectDir->setObjectName(QStringLiteral("Menu_SelectDir"));
     connectGuarded(m_platform, m_menuSelectDir, &QAction::triggered, this, &TFrm_Main::Menu_SelectDirClick);
+
+    // Every item stays on the bar, whatever the font: none goes behind an overflow button.
+    setMinimumWidth(menuBar()->sizeHint().width());
 }
 
 void TFrm_Main::setupTopPanel()
 {
     m_pnlTop = new QFrame(this);
     m_pnlTop->setObjectName(QStringLiteral("Pnl_Top"));
-    m_pnlTop->setFixedHeight(180);
     m_pnlTop->installEventFilter(this);
 
+    // The design's sizes for the default font; a larger font makes the memo show at least three
+    // lines, and the counter and the button as large as their text, the panel growing with them.
     m_memoPost = new QPlainTextEdit(m_pnlTop);
     m_memoPost->setObjectName(QStringLiteral("Memo_Post"));
-    m_memoPost->setGeometry(15, 15, 250, 105);
-    m_memoPost->document()->setDocumentMargin(5);
+    m_memoPost->document()->setDocumentMargin(MemoMargin);
+    const int memoHeight =
+        std::max(105, 3 * m_memoPost->fontMetrics().lineSpacing() + 2 * MemoMargin + 2 * m_memoPost->frameWidth());
+    m_memoPost->setGeometry(15, 15, 250, memoHeight);
     memotext::FollowLongLines(m_memoPost);
 
     m_lblCount = new QLabel(QStringLiteral("0 文字"), m_pnlTop);
     m_lblCount->setObjectName(QStringLiteral("Lbl_Count"));
-    m_lblCount->setGeometry(24, 120, 96, 22);
+    m_lblCount->setGeometry(24, 15 + memoHeight, 96, 22);
 
     m_btnPost = new QPushButton(QStringLiteral("Post It !"), m_pnlTop);
     m_btnPost->setObjectName(QStringLiteral("Btn_Post"));
-    m_btnPost->setGeometry(184, 130, 81, 38);
+    m_btnPost->setFixedSize(fitText(m_btnPost, QSize(81, 38)));
+    m_btnPost->move(265 - m_btnPost->width(), 25 + memoHeight);
+    m_pnlTop->setFixedHeight(std::max(
+        {180, m_btnPost->geometry().bottom() + 1 + 12, m_lblCount->y() + m_lblCount->sizeHint().height() + 12}));
     connectGuarded(m_platform, m_memoPost, &QPlainTextEdit::textChanged, this, &TFrm_Main::Memo_PostChangeTracking);
     connectGuarded(m_platform, m_btnPost, &QPushButton::clicked, this, &TFrm_Main::Btn_PostClick);
 
@@ -137,7 +163,6 @@ void TFrm_Main::setupSearchPanel()
 {
     m_pnlSearch = new QFrame(this);
     m_pnlSearch->setObjectName(QStringLiteral("Pnl_Search"));
-    m_pnlSearch->setFixedHeight(34);
     m_pnlSearch->hide();
     auto *row = new QHBoxLayout(m_pnlSearch);
     row->setContentsMargins(0, 0, 10, 0);
@@ -146,7 +171,7 @@ void TFrm_Main::setupSearchPanel()
     m_btnSearchClose = new QToolButton(m_pnlSearch);
     m_btnSearchClose->setObjectName(QStringLiteral("Btn_Search_Close"));
     m_btnSearchClose->setText(QStringLiteral("✕"));
-    m_btnSearchClose->setFixedWidth(25);
+    m_btnSearchClose->setFixedWidth(fitText(m_btnSearchClose, QSize(25, 0)).width());
     m_btnSearchClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_btnSearchClose->setAutoRaise(true);
 
@@ -157,7 +182,11 @@ void TFrm_Main::setupSearchPanel()
 
     m_btnSearch = new QPushButton(QStringLiteral("検索"), m_pnlSearch);
     m_btnSearch->setObjectName(QStringLiteral("Btn_Search"));
-    m_btnSearch->setFixedSize(64, 34);
+    // 34 high with the default font; the bar grows where the edit or the button needs more.
+    const QSize searchSize = fitText(m_btnSearch, QSize(64, 34));
+    const int barHeight = std::max(searchSize.height(), m_editSearch->sizeHint().height());
+    m_btnSearch->setFixedSize(searchSize.width(), barHeight);
+    m_pnlSearch->setFixedHeight(barHeight);
 
     row->addWidget(m_btnSearchClose);
     row->addSpacing(5);
@@ -232,17 +261,20 @@ void TFrm_Main::setupKeys()
 }
 
 // Pnl_Top keeps the anchors of its children by hand: the memo follows the width, the
-// counter sticks to the left and the button to the right edge.
+// counter sticks to the left and the button to the right edge. The counter is as wide as its
+// text, 96 at least.
 void TFrm_Main::layoutTopPanel()
 {
     const int width = m_pnlTop->width();
-    m_memoPost->setGeometry(15, 15, width - 30, 105);
-    m_btnPost->move(width - 96, 130);
+    m_memoPost->resize(width - 30, m_memoPost->height());
+    m_lblCount->resize(QSize(96, 22).expandedTo(m_lblCount->sizeHint()));
+    m_btnPost->move(width - 15 - m_btnPost->width(), m_btnPost->y());
 }
 
 bool TFrm_Main::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && watched == m_pnlTop)
+    // A new counter text asks the panel for a layout.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && watched == m_pnlTop)
         layoutTopPanel();
     return QMainWindow::eventFilter(watched, event);
 }

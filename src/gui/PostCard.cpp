@@ -3,6 +3,7 @@
 #include "cardheight.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPaintEvent>
@@ -87,6 +88,7 @@ PostCard::PostCard(const QString &postId, const QString &text, const QString &da
     if (dateFont.pointSizeF() > 1)
         dateFont.setPointSizeF(dateFont.pointSizeF() - 1);
     m_dateLabel->setFont(dateFont);
+    m_dateLabelHeight = cardheight::DateLabelHeightFor(QFontMetrics(dateFont).lineSpacing());
     QPalette grey = m_dateLabel->palette();
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     m_dateLabel->setPalette(grey);
@@ -147,9 +149,9 @@ void PostCard::resizeEvent(QResizeEvent *event)
         }
     }
     const int width = cardheight::TextLabelWidth(this->width());
-    const int textHeight = cardheight::TextLabelHeight(height());
+    const int textHeight = cardheight::TextLabelHeight(height(), m_dateLabelHeight);
     m_textLabel->setGeometry(cardheight::Padding, cardheight::Padding, width, textHeight);
-    m_dateLabel->setGeometry(cardheight::Padding, cardheight::Padding + textHeight, width, cardheight::DateLabelHeight);
+    m_dateLabel->setGeometry(cardheight::Padding, cardheight::Padding + textHeight, width, m_dateLabelHeight);
 }
 
 void PostCard::paintEvent(QPaintEvent *)

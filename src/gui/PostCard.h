@@ -21,6 +21,8 @@ public:
     QString text() const;
     QLabel *textLabel() const { return m_textLabel; }
     QLabel *dateLabel() const { return m_dateLabel; }
+    // The date label's height: the design's, or more where its font needs more.
+    int dateLabelHeight() const { return m_dateLabelHeight; }
 
     void setText(const QString &text);
     // The screen lines the shown text takes at the given label width: the rule's count, or the
@@ -35,6 +37,7 @@ private:
     QString m_postId;
     QLabel *m_textLabel;
     QLabel *m_dateLabel;
+    int m_dateLabelHeight;
     // Measured once when the text is set, so that a refit only divides.
     QStringList m_shownLines;
     QList<qreal> m_lineWidths;

@@ -22,6 +22,12 @@ constexpr int TopMargin = 5;
 constexpr int Spacing = 4;
 constexpr int LoadButtonHeight = 20;
 
+// The design's 20, or more where the button's font needs it: the text and the frame around it.
+int loadButtonHeight(const QPushButton *button)
+{
+    return std::max(LoadButtonHeight, button->fontMetrics().height() + 4);
+}
+
 } // namespace
 
 Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
@@ -192,9 +198,10 @@ void Timeline::placeCards()
             card->setGeometry(place);
         y += place.height() + Spacing;
     }
-    m_loadButton->setGeometry(SideMargin, y, width, LoadButtonHeight);
+    const int buttonHeight = loadButtonHeight(m_loadButton);
+    m_loadButton->setGeometry(SideMargin, y, width, buttonHeight);
     // At least as tall as the viewport, so that all of the background below the cards is ours.
-    const QSize size(viewport()->width(), std::max(y + LoadButtonHeight, viewport()->height()));
+    const QSize size(viewport()->width(), std::max(y + buttonHeight, viewport()->height()));
     if (m_content->size() != size)
         m_content->resize(size);
 }

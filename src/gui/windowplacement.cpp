@@ -7,13 +7,14 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 WindowPlacement::WindowPlacement(QWidget *window) : QObject(window), m_window(window)
 {
     m_window->installEventFilter(this);
 }
 
-void WindowPlacement::restore(qint32 left, qint32 top, qint32 width, qint32 height)
+void WindowPlacement::restore(qint32 left, qint32 top, qint32 width, qint32 height, bool maximized)
 {
     QList<windowbounds::ScreenArea> screens;
     for (const QScreen *screen : QGuiApplication::screens())
@@ -22,43 +23,93 @@ void WindowPlacement::restore(qint32 left, qint32 top, qint32 width, qint32 heig
     // The frame is not known before the first show; shown() takes it off the size then.
     m_window->move(m_stored.topLeft());
     m_window->resize(m_stored.size());
+    // Qt keeps the geometry set above as the normal one to go back to.
+    if (maximized)
+        m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
 }
 
 void WindowPlacement::shown()
 {
-    // Some window managers report the frame only after the window is mapped: the first move
-    // or resize within a second of the show may still bring it.
-    m_fitPending = !fitFrame();
-    if (m_fitPending)
-        QTimer::singleShot(1000, this, [this] { m_fitPending = false; });
+    if (!isNormal()) {
+        m_normalPending = true;
+        return;
+    }
+    fitSoon();
+}
+
+// Some window managers report the frame only after the window is mapped, or change it in steps
+// (a maximised frame may lack the borders): for a second, every move or resize that brings a
+// new frame fits the window again, and so does a frame that came without one.
+void WindowPlacement::fitSoon()
+{
+    m_fitting = true;
+    fitFrame();
+    QTimer::singleShot(1000, this, [this] {
+        m_fitting = false;
+        if (isNormal() && frame() != m_frame)
+            fitFrame();
+    });
 }
 
 QRect WindowPlacement::outerBounds() const
 {
-    if (m_window->isMinimized()) {
-        const QRect inner = m_window->geometry();
-        const QRect outer = m_window->frameGeometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                             outer.bottom() - inner.bottom());
-        return m_window->normalGeometry().marginsAdded(frame);
-    }
-    return m_window->frameGeometry();
+    if (isNormal())
+        return m_window->frameGeometry();
+    if (m_normalPending)
+        return m_stored;
+    return m_window->normalGeometry().marginsAdded(frame());
 }
 
 bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_fitPending && watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        m_fitPending = !fitFrame();
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (isNormal()) {
+                const QMargins frame = this->frame();
+                if (m_fitting && frame != m_frame)
+                    fitFrame();
+                else if (!frame.isNull())
+                    m_frame = frame;
+            }
+            break;
+        case QEvent::WindowStateChange:
+            // Back from a maximised start: the stored bounds become the outer ones only now.
+            if (m_normalPending && isNormal()) {
+                m_normalPending = false;
+                fitSoon();
+            }
+            break;
+        default:
+            break;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
-// The stored bounds are the outer ones, frame included: the client area is what is left.
-bool WindowPlacement::fitFrame()
+// The window system's own answer: the widget's frame geometry may lag behind a frame that the
+// window manager changed without moving the client area.
+QMargins WindowPlacement::frame() const
 {
-    const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
+    if (!isNormal() && !m_frame.isNull())
+        return m_frame;
+    const QWindow *handle = m_window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+bool WindowPlacement::isNormal() const
+{
+    return !(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// The stored bounds are the outer ones, frame included: the client area is what is left.
+void WindowPlacement::fitFrame()
+{
+    const QMargins frame = this->frame();
     if (frame.isNull())
-        return false;
-    m_window->resize(m_stored.size() - frame);
+        return;
+    m_frame = frame;
+    m_window->resize(m_stored.size().shrunkBy(frame));
     m_window->move(m_stored.topLeft());
-    return true;
 }

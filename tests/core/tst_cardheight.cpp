@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 class tst_CardHeight : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,8 @@ private slots:
     void ruleLines();
     void cardHeight_data();
     void cardHeight();
+    void dateLabelHeight_data();
+    void dateLabelHeight();
 };
 
 void tst_CardHeight::cardLines_data()
@@ -91,19 +95,44 @@ void tst_CardHeight::cardHeight_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<float>("lineHeight");
+    QTest::addColumn<int>("dateLabelHeight");
     QTest::addColumn<int>("height");
 
-    QTest::newRow("three short lines") << 3 << 16.0f << 83;
-    QTest::newRow("no lines") << 0 << 16.0f << 35;
-    QTest::newRow("fraction rounds up, never clips") << 2 << 15.25f << 66;
+    QTest::newRow("three short lines") << 3 << 16.0f << 17 << 83;
+    QTest::newRow("no lines") << 0 << 16.0f << 17 << 35;
+    QTest::newRow("fraction rounds up, never clips") << 2 << 15.25f << 17 << 66;
+    QTest::newRow("larger date label grows the fixed part") << 3 << 16.0f << 28 << 94;
 }
 
+// The text label keeps the lines and 2 more, whatever the date label takes.
 void tst_CardHeight::cardHeight()
 {
     QFETCH(int, lines);
     QFETCH(float, lineHeight);
+    QFETCH(int, dateLabelHeight);
     QFETCH(int, height);
-    QCOMPARE(cardheight::CardHeight(lines, lineHeight), height);
+    QCOMPARE(cardheight::CardHeight(lines, lineHeight, dateLabelHeight), height);
+    QCOMPARE(cardheight::TextLabelHeight(height, dateLabelHeight), int(std::ceil(lines * lineHeight)) + 2);
+    if (dateLabelHeight == cardheight::DateLabelHeight)
+        QCOMPARE(cardheight::CardHeight(lines, lineHeight), height);
+}
+
+void tst_CardHeight::dateLabelHeight_data()
+{
+    QTest::addColumn<int>("lineSpacing");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("small font keeps 17") << 13 << 17;
+    QTest::newRow("15 plus room is exactly 17") << 15 << 17;
+    QTest::newRow("16 needs 18") << 16 << 18;
+    QTest::newRow("twice the default font") << 26 << 28;
+}
+
+void tst_CardHeight::dateLabelHeight()
+{
+    QFETCH(int, lineSpacing);
+    QFETCH(int, height);
+    QCOMPARE(cardheight::DateLabelHeightFor(lineSpacing), height);
 }
 
 QTEST_GUILESS_MAIN(tst_CardHeight)

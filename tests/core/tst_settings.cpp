@@ -61,6 +61,8 @@ Settings settingsWith(const QVariantMap &changes)
             values.CheckDel = it->toBool();
         else if (name == u"PostDir")
             values.PostDir = it->toString();
+        else if (name == u"Maximized")
+            values.Maximized = it->toBool();
         else
             qFatal("unknown setting %s", qPrintable(name));
     }
@@ -78,6 +80,9 @@ QString describe(const Settings &values)
     for (const QString &line : values.Text)
         text += u'<' + line + u'>';
     text += u"\nStayOnTop=%1\nCheckDel=%2\nPostDir=%3"_s.arg(values.StayOnTop).arg(values.CheckDel).arg(values.PostDir);
+    // Only where set, as the file has it only then.
+    if (values.Maximized)
+        text += u"\nMaximized=1"_s;
     return text;
 }
 
@@ -262,6 +267,11 @@ void TestSettings::readHandEdited_data()
     QTest::newRow("mark after blanks") << QByteArrayLiteral("\0 \xEF\xBB\xBF[position]\r\n\t\xEF\xBB\xBFLeft=6\r\n")
                                        << QVariantMap{{u"Left"_s, 6}};
     QTest::newRow("empty file") << QByteArray() << QVariantMap();
+    QTest::newRow("Maximized=1") << Bom + "[position]\r\nLeft=5\r\nMaximized=1\r\n"
+                                 << QVariantMap{{u"Left"_s, 5}, {u"Maximized"_s, true}};
+    QTest::newRow("Maximized=0") << Bom + "[position]\r\nMaximized=0\r\n" << QVariantMap();
+    QTest::newRow("Maximized as a word gives the default") << Bom + "[position]\r\nMaximized=yes\r\n" << QVariantMap();
+    QTest::newRow("Maximized in the wrong section") << Bom + "[Content]\r\nMaximized=1\r\n" << QVariantMap();
 }
 
 void TestSettings::readHandEdited()
@@ -336,6 +346,18 @@ void TestSettings::writeOverExisting_data()
                        {u"CheckDel"_s, false}}
         << FirstClose.left(FirstClose.indexOf("Text=") + 5) +
                "\"  indented\",\"trailing  \",\"a \"\"q\"\"\",日本語\r\nStayOnTop=0\r\nCheckDel=0\r\n\r\n";
+    QTest::newRow("maximised: Maximized=1 after the normal bounds")
+        << QByteArray()
+        << QVariantMap{{u"Left"_s, 37}, {u"Top"_s, 21}, {u"Width"_s, 300}, {u"Height"_s, 410}, {u"Maximized"_s, true}}
+        << Bom + "[position]\r\nLeft=37\r\nTop=21\r\nWidth=300\r\nHeight=410\r\nMaximized=1\r\n\r\n" + content;
+    QTest::newRow("no longer maximised: Maximized=0 in its place")
+        << Bom + "[position]\r\nMaximized=1\r\nLeft=3\r\n"
+        << QVariantMap()
+        << Bom + "[position]\r\nMaximized=0\r\nLeft=0\r\nTop=0\r\nWidth=280\r\nHeight=480\r\n\r\n" + content;
+    QTest::newRow("maximised again: the key keeps its spelling and place")
+        << Bom + "[Position]\r\nmaximized = 0\r\nTop=3\r\n"
+        << QVariantMap{{u"Maximized"_s, true}}
+        << Bom + "[Position]\r\nmaximized=1\r\nTop=0\r\nLeft=0\r\nWidth=280\r\nHeight=480\r\n\r\n" + content;
 }
 
 void TestSettings::writeOverExisting()
@@ -358,6 +380,7 @@ void TestSettings::writeOverExisting()
     QCOMPARE(read.Text, written.Text);
     QCOMPARE(read.StayOnTop, written.StayOnTop);
     QCOMPARE(read.CheckDel, written.CheckDel);
+    QCOMPARE(read.Maximized, written.Maximized);
 }
 
 void TestSettings::writeHandEditedFixture_matchesGolden()

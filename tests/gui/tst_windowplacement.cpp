@@ -1,7 +1,9 @@
-// The main window opens on a screen whatever bounds Settings.ini holds.
+// The main window opens on a screen whatever bounds Settings.ini holds, and a maximised window
+// keeps its normal bounds through a close and a start.
 #include "F_Main.h"
 #include "settings.h"
 #include "testplatform.h"
+#include "testutil.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,7 +19,28 @@ class tst_WindowPlacement : public QObject
 private slots:
     void extremeStoredBounds_windowFitsThePrimaryScreen_data();
     void extremeStoredBounds_windowFitsThePrimaryScreen();
+    void maximisedAtClose_keepsNormalBoundsAndAddsMaximized();
+    void maximizedInFile_opensMaximisedOverNormalBounds_data();
+    void maximizedInFile_opensMaximisedOverNormalBounds();
 };
+
+namespace {
+
+const QByteArray Content = "[Content]\r\nText=\r\nStayOnTop=0\r\nCheckDel=1\r\n\r\n";
+// The normal bounds of that file, on the primary screen.
+QRect normalBounds()
+{
+    return QRect(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(37, 21), QSize(300, 410));
+}
+
+QByteArray fileWith(const QRect &bounds, const QByteArray &maximized)
+{
+    return "\xEF\xBB\xBF[position]\r\nLeft=" + QByteArray::number(bounds.left()) +
+           "\r\nTop=" + QByteArray::number(bounds.top()) + "\r\nWidth=" + QByteArray::number(bounds.width()) +
+           "\r\nHeight=" + QByteArray::number(bounds.height()) + "\r\n" + maximized + "\r\n" + Content;
+}
+
+} // namespace
 
 void tst_WindowPlacement::extremeStoredBounds_windowFitsThePrimaryScreen_data()
 {
@@ -50,6 +73,65 @@ void tst_WindowPlacement::extremeStoredBounds_windowFitsThePrimaryScreen()
                                                                         .arg(window.frameGeometry().width())
                                                                         .arg(window.frameGeometry().height())));
     QVERIFY(window.close());
+}
+
+void tst_WindowPlacement::maximisedAtClose_keepsNormalBoundsAndAddsMaximized()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("Settings.ini"));
+    testutil::writeBytes(ini, fileWith(normalBounds(), QByteArray()));
+
+    TFrm_Main window(TestPlatform().make(dir.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.frameGeometry(), normalBounds());
+    window.showMaximized();
+    QTRY_VERIFY(window.windowState() & Qt::WindowMaximized);
+    QTRY_VERIFY(window.frameGeometry() != normalBounds());
+    QVERIFY(window.close());
+
+    QCOMPARE(testutil::readBytes(ini), fileWith(normalBounds(), "Maximized=1\r\n"));
+}
+
+void tst_WindowPlacement::maximizedInFile_opensMaximisedOverNormalBounds_data()
+{
+    QTest::addColumn<bool>("stayOnTop");
+    QTest::addColumn<bool>("makeNormal");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("closed maximised") << false << false << fileWith(normalBounds(), "Maximized=1\r\n");
+    QTest::newRow("kept on top, closed maximised") << true << false << QByteArray();
+    QTest::newRow("made normal, then closed") << false << true << fileWith(normalBounds(), "Maximized=0\r\n");
+}
+
+void tst_WindowPlacement::maximizedInFile_opensMaximisedOverNormalBounds()
+{
+    QFETCH(bool, stayOnTop);
+    QFETCH(bool, makeNormal);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("Settings.ini"));
+    QByteArray file = fileWith(normalBounds(), "Maximized=1\r\n");
+    if (stayOnTop)
+        file.replace("StayOnTop=0", "StayOnTop=1");
+    testutil::writeBytes(ini, file);
+
+    TFrm_Main window(TestPlatform().make(dir.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.windowState() & Qt::WindowMaximized);
+    QTRY_COMPARE(window.frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    QCOMPARE(bool(window.windowFlags() & Qt::WindowStaysOnTopHint), stayOnTop);
+    QCOMPARE(window.normalGeometry(), normalBounds());
+    if (makeNormal) {
+        window.showNormal();
+        QTRY_COMPARE(window.frameGeometry(), normalBounds());
+    }
+    QVERIFY(window.close());
+
+    QCOMPARE(testutil::readBytes(ini), written.isEmpty() ? file : written);
 }
 
 QTEST_MAIN(tst_WindowPlacement)
