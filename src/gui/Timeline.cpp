@@ -21,6 +21,8 @@ constexpr int SideMargin = 15;
 constexpr int TopMargin = 5;
 constexpr int Spacing = 4;
 constexpr int LoadButtonHeight = 20;
+// The action buttons' font: 10 device-independent pixels, the unit the design sizes are given in.
+constexpr int CaptionPixels = 10;
 
 // The design's 20, or more where the button's font needs it: the text and the frame around it.
 int loadButtonHeight(const QPushButton *button)
@@ -60,10 +62,7 @@ Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
     m_deleteButton->hide();
 
     for (QToolButton *button : {m_editButton, m_deleteButton}) {
-        QFont font = button->font();
-        // 10 device-independent pixels, the unit the design sizes are given in.
-        font.setPixelSize(10);
-        button->setFont(font);
+        fitCaption(button);
         button->setAutoRaise(true);
         QPalette grey = button->palette();
         grey.setColor(QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
@@ -136,6 +135,21 @@ void Timeline::setActionsEditing(bool editing)
     m_deleteButton->setText(editing ? QStringLiteral("キャンセル") : QStringLiteral("削除"));
     m_deleteButton->setToolTip(editing ? QStringLiteral("キャンセル (Esc)") : QString());
     m_deleteButton->resize(editing ? 45 : 40, m_deleteButton->height());
+    fitCaption(m_editButton);
+    fitCaption(m_deleteButton);
+}
+
+// The buttons keep their design sizes, so a caption too wide for its button (キャンセル is five
+// full-width characters in 45 pixels) gets a smaller font rather than losing characters.
+void Timeline::fitCaption(QToolButton *button)
+{
+    QFont font = button->font();
+    font.setPixelSize(CaptionPixels);
+    const int room = button->width() - 4;
+    const int needed = QFontMetrics(font).horizontalAdvance(button->text());
+    if (needed > room)
+        font.setPixelSize(std::max(7, CaptionPixels * room / needed));
+    button->setFont(font);
 }
 
 // コピー puts the post's whole text on the clipboard; 編集 and 削除 are the card's buttons,

@@ -76,6 +76,7 @@ private:
     void flush();
     void placeCards();
     void showCardMenu(PostCard *card, const QPoint &globalPos);
+    static void fitCaption(QToolButton *button);
 
     QWidget *m_content;
     QPushButton *m_loadButton;
