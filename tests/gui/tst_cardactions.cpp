@@ -7,6 +7,7 @@
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,13 +21,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 using namespace testutil;
 
@@ -63,7 +62,7 @@ protected:
 
 } // namespace
 
-class tst_CardActions : public QObject
+class tst_CardActions : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -103,7 +102,6 @@ private slots:
 
 private:
     TFrm_Main &start();
-    QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
     QString fileOf(const QString &id) const { return store::PostFileOf(postDir(), id); }
     PostCard *card(const QString &id) const
     {
@@ -125,10 +123,6 @@ private:
     QString buttonPlaces() const;
     static QString placesOn(const PostCard *card, bool editing = false);
     QString sharedControlsHome() const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrm_Main> m_window;
-    TestPlatform m_platform;
 };
 
 void tst_CardActions::initTestCase()
@@ -138,9 +132,7 @@ void tst_CardActions::initTestCase()
 
 void tst_CardActions::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_platform = TestPlatform();
+    QVERIFY(newFolder());
     makePost(postDir(), Newest, NewestBytes);
     makePost(postDir(), Middle, MiddleBytes);
     makePost(postDir(), Oldest, OldestBytes);
@@ -148,16 +140,12 @@ void tst_CardActions::init()
 
 void tst_CardActions::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    closeAll();
 }
 
 TFrm_Main &tst_CardActions::start()
 {
-    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
-    m_window->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
-    return *m_window;
+    return showWindow();
 }
 
 QPropertyAnimation *tst_CardActions::animation(const char *name) const

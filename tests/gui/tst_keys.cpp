@@ -5,6 +5,7 @@
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,15 +17,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include <memory>
-
 using namespace testutil;
 
-class tst_Keys : public QObject
+class tst_Keys : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -55,34 +53,24 @@ private:
     }
     void enter(PostCard *card);
     QMenu *openMenu(PostCard *card);
-    QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrm_Main> m_window;
-    TestPlatform m_platform;
 };
 
 void tst_Keys::init()
 {
     store::SetAnsiCodePage("UTF-8");
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_platform = TestPlatform();
+    QVERIFY(newFolder());
 }
 
 void tst_Keys::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    closeAll();
 }
 
 TFrm_Main &tst_Keys::start()
 {
-    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
-    m_window->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
-    QApplication::setActiveWindow(m_window.get());
-    return *m_window;
+    TFrm_Main &window = showWindow();
+    QApplication::setActiveWindow(&window);
+    return window;
 }
 
 void tst_Keys::enter(PostCard *card)

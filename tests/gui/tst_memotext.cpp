@@ -6,22 +6,20 @@
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
-#include <memory>
-
 using namespace testutil;
 
-class tst_MemoText : public QObject
+class tst_MemoText : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -42,34 +40,22 @@ private:
         return m_window->findChild<QPlainTextEdit *>(QString::fromLatin1(name));
     }
     void editCard(const QString &id);
-    QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
-    QString iniPath() const { return m_dir->path() + QStringLiteral("/Settings.ini"); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrm_Main> m_window;
-    TestPlatform m_platform;
 };
 
 void tst_MemoText::init()
 {
     store::SetAnsiCodePage("UTF-8");
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_platform = TestPlatform();
+    QVERIFY(newFolder());
 }
 
 void tst_MemoText::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    closeAll();
 }
 
 TFrm_Main &tst_MemoText::start()
 {
-    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
-    m_window->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
-    return *m_window;
+    return showWindow();
 }
 
 // Puts the pointer on the card and clicks 編集.

@@ -7,20 +7,18 @@
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace testutil;
 
-class tst_Posting : public QObject
+class tst_Posting : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -47,35 +45,24 @@ private:
     void post();
     QPlainTextEdit *memo() const { return m_window->findChild<QPlainTextEdit *>(QStringLiteral("Memo_Post")); }
     QString counter() const { return m_window->findChild<QLabel *>(QStringLiteral("Lbl_Count"))->text(); }
-    QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
     QString fileOf(const QString &id) const { return store::PostFileOf(postDir(), id); }
     QStringList cardOrder() const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrm_Main> m_window;
-    TestPlatform m_platform;
 };
 
 void tst_Posting::init()
 {
     store::SetAnsiCodePage("UTF-8");
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_platform = TestPlatform();
+    QVERIFY(newFolder());
 }
 
 void tst_Posting::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    closeAll();
 }
 
 TFrm_Main &tst_Posting::start()
 {
-    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
-    m_window->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
-    return *m_window;
+    return showWindow();
 }
 
 void tst_Posting::type(const QString &text)

@@ -6,6 +6,7 @@
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,15 +17,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include <memory>
-
 using namespace testutil;
 
-class tst_SearchBar : public QObject
+class tst_SearchBar : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -61,13 +59,8 @@ private:
     void search(const QString &text);
     void clickMore() { child<QPushButton>("Btn_Load_00000000000000")->click(); }
     QStringList cardOrder() const { return ::cardOrder(m_window.get()); }
-    QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
-    QString iniPath() const { return m_dir->path() + QStringLiteral("/Settings.ini"); }
     QString dayName(int i) const { return QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrm_Main> m_window;
-    TestPlatform m_platform;
     // Each folder picker shown: its title and the folder it opened at.
     QList<QStringList> m_folderAsks;
 };
@@ -79,16 +72,13 @@ void tst_SearchBar::initTestCase()
 
 void tst_SearchBar::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_platform = TestPlatform();
+    QVERIFY(newFolder());
     m_folderAsks.clear();
 }
 
 void tst_SearchBar::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    closeAll();
 }
 
 TFrm_Main &tst_SearchBar::start()
@@ -99,8 +89,7 @@ TFrm_Main &tst_SearchBar::start()
         m_folderAsks.append({title, startDir});
         return answer(title, startDir);
     };
-    m_window = std::make_unique<TFrm_Main>(std::move(platform));
-    m_window->show();
+    showWindow(std::move(platform));
     m_window->activateWindow();
     // Ctrl+F is a window shortcut: it reaches only the active window.
     [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(m_window.get());

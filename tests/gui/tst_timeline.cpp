@@ -8,6 +8,7 @@
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -15,17 +16,14 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 #include <cerrno>
 #include <unistd.h>
 
 using namespace testutil;
 
-class tst_Timeline : public QObject
+class tst_Timeline : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -54,16 +52,12 @@ private slots:
 private:
     TFrm_Main &start(int forDays = 10);
     QStringList cardOrder() const;
-    QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
     QString dayName(int i) const { return QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")); }
     PostCard *card(const QString &id) const;
     qreal labelWidth() const;
     qreal probeLabelWidth();
     QString repeatedTo(QChar letter, qreal width) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrm_Main> m_window;
-    TestPlatform m_platform;
     QFont m_font;
 };
 
@@ -74,25 +68,18 @@ void tst_Timeline::initTestCase()
 
 void tst_Timeline::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_platform = TestPlatform();
+    QVERIFY(newFolder());
 }
 
 void tst_Timeline::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    closeAll();
 }
 
 TFrm_Main &tst_Timeline::start(int forDays)
 {
-    writeBytes(m_dir->path() + QStringLiteral("/Settings.ini"),
-               "[Content]\r\nForDays=" + QByteArray::number(forDays) + "\r\n");
-    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
-    m_window->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
-    return *m_window;
+    writeBytes(iniPath(), "[Content]\r\nForDays=" + QByteArray::number(forDays) + "\r\n");
+    return showWindow();
 }
 
 // The post IDs of the cards from the top of the timeline down.
