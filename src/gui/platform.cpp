@@ -4,9 +4,11 @@
 #include "errors.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 Platform Platform::desktop()
@@ -42,6 +44,22 @@ Platform Platform::desktop()
             return QString();
         return dialog.selectedFiles().first();
     };
+    p.ask = [](const QString &message, const QStringList &choices) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), message, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        QList<QAbstractButton *> buttons;
+        for (const QString &choice : choices)
+            buttons.append(box.addButton(choice, QMessageBox::ActionRole));
+        // Without an escape button Esc would pick one of the choices; a hidden one stands for "none".
+        QAbstractButton *none = box.addButton(QMessageBox::Cancel);
+        none->hide();
+        box.setEscapeButton(none);
+        if (!buttons.isEmpty())
+            box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+        box.exec();
+        return int(buttons.indexOf(box.clickedButton()));
+    };
+    p.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     p.showError = [](const QString &message) {
         QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
                               errors::DialogText(message));

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -16,8 +18,12 @@ struct Platform
     std::function<QString(const QString &title, const QString &startDir)> chooseFolder; // "": cancelled
     std::function<QString(const QString &proposedName)> chooseExportFile;               // "": cancelled
     std::function<void(const QString &message)> showError;                              // the error dialog
-    QString settingsDir;       // holds Settings.ini; empty: exeDir
-    QString dataDir;           // holds the default post folder; empty: exeDir
+    // Shows a question with one button per choice; returns the index of the choice, or -1 when the
+    // dialog is closed without one (Esc, the window's close button). -1 always means "do nothing".
+    std::function<int(const QString &message, const QStringList &choices)> ask;
+    std::function<void(const QUrl &url)> openUrl; // opens a link with the desktop
+    QString settingsDir;                          // holds Settings.ini; empty: exeDir
+    QString dataDir;                              // holds the default post folder; empty: exeDir
     static Platform desktop(); // the real clock, dialogs, the executable's folder and the places of the files
 
     QString settingsFile() const;   // Settings.ini

@@ -4,7 +4,9 @@
 
 #include "platform.h"
 
+#include <QPair>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -21,6 +23,12 @@ struct TestPlatform
         QStringList exportProposals;
         QString exportAnswer;
         QString folderAnswer;
+        // Each question asked, as its message and its choices; answered from askAnswers in
+        // order, then with askAnswer.
+        QList<QPair<QString, QStringList>> questions;
+        QList<int> askAnswers;
+        int askAnswer = -1;
+        QList<QUrl> openedUrls;
     };
     std::shared_ptr<Record> record = std::make_shared<Record>();
 
@@ -45,6 +53,11 @@ struct TestPlatform
             return r->exportAnswer;
         };
         p.showError = [r](const QString &message) { r->errors.append(message); };
+        p.ask = [r](const QString &message, const QStringList &choices) {
+            r->questions.append({message, choices});
+            return r->askAnswers.isEmpty() ? r->askAnswer : r->askAnswers.takeFirst();
+        };
+        p.openUrl = [r](const QUrl &url) { r->openedUrls.append(url); };
         return p;
     }
 };
