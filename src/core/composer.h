@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,5 +24,12 @@ inline constexpr int MaxIdWaits = 5;
 // still or went back.
 QString FreePostId(const std::function<QDateTime()> &now, const std::function<void(int ms)> &sleep,
                    const std::function<bool(const QString &postId)> &isTaken);
+
+// Makes a new post of the lines, as "Post It !" does: the post ID of now or of the next free
+// second (isTaken adds IDs the caller knows to be taken, such as shown cards), its day folder
+// and its file. Returns the post file; fails with the store's message, or PostIdTaken.
+QString MakePost(const QString &postDir, const QStringList &lines, const std::function<QDateTime()> &now,
+                 const std::function<void(int ms)> &sleep,
+                 const std::function<bool(const QString &postId)> &isTaken = {});
 
 } // namespace composer

@@ -199,16 +199,10 @@ void TFrm_Main::Btn_PostClick()
 {
     const QString text = memotext::Text(m_memoPost);
     if (!textlines::IsBlank(text)) {
-        // Taken: a card of that second is shown, or a post file of it exists (hidden by the
-        // search, or written by another program or machine).
-        const QString id = composer::FreePostId(m_platform.now, m_platform.sleep, [this](const QString &candidate) {
-            return m_timeline->card(candidate) || QFileInfo::exists(store::PostFileOf(m_state.PostDir, candidate));
-        });
-        if (id.isEmpty())
-            throw NobriskError(QString::fromUtf16(errors::PostIdTaken));
-        store::EnsureDayFolder(m_state.PostDir, id);
-        const QString postFile = store::PostFileOf(m_state.PostDir, id);
-        store::WritePost(postFile, text.split(u'\n'));
+        // A shown card's second is taken too, even when its file is gone.
+        const QString postFile =
+            composer::MakePost(m_state.PostDir, text.split(u'\n'), m_platform.now, m_platform.sleep,
+                               [this](const QString &id) { return m_timeline->card(id) != nullptr; });
         m_memoPost->clear();
         m_lblCount->setText(composer::CounterText(0));
 
