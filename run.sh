@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 nobrisk_install_deps
-nobrisk_build build -DNOBRISK_BUILD_TESTS=OFF
+nobrisk_preset release
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display found. Nobrisk is built at build/src/app/nobrisk."

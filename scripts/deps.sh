@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages Nobrisk needs, only those missing.
 # qt6-translations-l10n puts Qt's own dialogs into Japanese; desktop-file-utils checks the installed
-# desktop entry in the tests.
-nobrisk_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
+# desktop entry in the tests; ccache makes a second build of the same sources cheap.
+nobrisk_packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
     desktop-file-utils)
 
 nobrisk_install_deps() {
@@ -17,10 +17,8 @@ nobrisk_install_deps() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# nobrisk_build <build dir> [cmake options...]
-nobrisk_build() {
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+# nobrisk_preset <preset>: configures and builds one of the builds of CMakePresets.json.
+nobrisk_preset() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" --parallel "$(nproc)"
 }
