@@ -2,7 +2,6 @@
 #include "F_Main.h"
 #include "PostCard.h"
 #include "cardheight.h"
-#include "cardorder.h"
 #include "errors.h"
 #include "settings.h"
 #include "store.h"
@@ -51,9 +50,7 @@ private slots:
 
 private:
     TFrm_Main &start(int forDays = 10);
-    QStringList cardOrder() const;
     QString dayName(int i) const { return QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")); }
-    PostCard *card(const QString &id) const;
     qreal labelWidth() const;
     qreal probeLabelWidth();
     QString repeatedTo(QChar letter, qreal width) const;
@@ -80,17 +77,6 @@ TFrm_Main &tst_Timeline::start(int forDays)
 {
     writeBytes(iniPath(), "[Content]\r\nForDays=" + QByteArray::number(forDays) + "\r\n");
     return showWindow();
-}
-
-// The post IDs of the cards from the top of the timeline down.
-QStringList tst_Timeline::cardOrder() const
-{
-    return ::cardOrder(m_window.get());
-}
-
-PostCard *tst_Timeline::card(const QString &id) const
-{
-    return m_window->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + id);
 }
 
 qreal tst_Timeline::labelWidth() const
