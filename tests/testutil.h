@@ -20,7 +20,8 @@ QString makePost(const QString &postDir, const QString &id, const QByteArray &by
 void makeFolders(const QString &postDir, const QStringList &names);
 // The path of a file in tests/data.
 QString dataFile(const QString &name);
-// The message of the NobriskError that action raises, or "(no error)".
+// The message of the NobriskError that action raises, or "(no error)": how every test checks
+// an error message.
 QString errorOf(const std::function<void()> &action);
 // Leaves a socket file at path (bound, then closed); false when that fails.
 bool makeSocketFile(const QString &path);

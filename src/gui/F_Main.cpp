@@ -2,11 +2,11 @@
 // posting, the search bar, the folder choice and the menu commands.
 #include "F_Main.h"
 
+#include "CardActions.h"
 #include "F_Viewer.h"
 #include "PostCard.h"
 #include "Timeline.h"
 #include "busycursor.h"
-#include "cardheight.h"
 #include "composer.h"
 #include "daywindow.h"
 #include "draftautosave.h"
@@ -42,14 +42,8 @@ void TFrm_Main::FormCreate()
     m_state.EditMode = false;
     m_memoTmp->hide();
     m_memoEdt->hide();
-
-    m_lblTmp->setText(QStringLiteral("Single"));
-    const int single = m_lblTmp->heightForWidth(m_lblTmp->width());
-    m_lblTmp->setText(QStringLiteral("Double\nDouble"));
-    m_state.LineHeight = float(m_lblTmp->heightForWidth(m_lblTmp->width()) - single);
-    m_lblTmp->hide();
-
-    m_lblTmp->setWordWrap(false);
+    // The cards' text takes the window's font; each card measures with it.
+    m_state.LineHeight = float(fontMetrics().lineSpacing());
     m_memoPost->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memoEdt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
@@ -103,9 +97,7 @@ void TFrm_Main::FormShow()
 
 void TFrm_Main::FormResize()
 {
-    const Timeline::Batch batch(m_timeline);
-    for (PostCard *card : m_timeline->cards())
-        FitCardHeight(card);
+    m_timeline->fitCards();
 }
 
 // The viewer is made once and kept with its dates; it always reads the current post folder.
@@ -182,10 +174,7 @@ PostCard *TFrm_Main::AddPostCard(const QString &postFile, bool append)
 
     PostCard *card = m_timeline->newCard(id, text, store::DateTextOf(id));
     FitCardHeight(card);
-    // A card still growing reaches its full height before the animation moves on.
-    if (m_anmPost->state() == QAbstractAnimation::Running)
-        m_anmPost->setCurrentTime(m_anmPost->duration());
-    m_anmPost->setTargetObject(card);
+    m_timeline->actions()->restGrowOn(card);
     m_timeline->addCard(card, append);
     return card;
 }
@@ -213,10 +202,7 @@ void TFrm_Main::Btn_PostClick()
         QCoreApplication::processEvents();
         if (card) {
             FitCardHeight(card);
-            m_anmPost->setTargetObject(card);
-            m_anmPost->setStartValue(0);
-            m_anmPost->setEndValue(card->height());
-            m_anmPost->start();
+            m_timeline->actions()->grow(card);
         }
     }
     m_memoPost->setFocus();
@@ -224,16 +210,12 @@ void TFrm_Main::Btn_PostClick()
 
 void TFrm_Main::Anm_PostFinish()
 {
-    m_anmPost->setTargetObject(nullptr);
+    m_timeline->actions()->growFinished();
 }
 
 void TFrm_Main::FitCardHeight(PostCard *card)
 {
-    const int height = cardheight::CardHeight(card->lineCount(m_timeline->cardTextWidth()), m_state.LineHeight,
-                                              card->dateLabelHeight());
-    card->setFixedHeight(height);
-    if (m_memoEdt->isVisible() && m_memoEdt->parentWidget() == card)
-        m_memoEdt->setFixedHeight(cardheight::TextLabelHeight(height, card->dateLabelHeight()) + 5);
+    m_timeline->fitCard(card);
 }
 
 void TFrm_Main::ClearPosts()
@@ -242,11 +224,6 @@ void TFrm_Main::ClearPosts()
     // An edit whose card goes away ends as a cancel does: nothing is written.
     if (m_state.EditMode)
         leaveEditMode();
-    sharedControlsHome();
-    m_anmPost->stop();
-    m_anmPost->setTargetObject(nullptr);
-    m_anmDelete->stop();
-    m_anmDelete->setTargetObject(nullptr);
     m_timeline->clear();
     QCoreApplication::processEvents();
 }

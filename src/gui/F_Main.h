@@ -4,9 +4,9 @@
 #include "platform.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QStringList>
 
+class CardActions;
 class PostCard;
 class TFrm_Viewer;
 class DraftAutosave;
@@ -49,14 +49,7 @@ protected:
 private:
     friend class tst_Timeline;
 
-    void setupMenu();
-    void setupTopPanel();
-    void setupSearchPanel();
-    void setupTimeline();
-    void setupLook();
-    void setupKeys();
-    void layoutTopPanel();
-
+    // Handlers of the design's components, named as the design names them.
     void FormCreate();
     void FormShow();
     void FormResize();
@@ -78,37 +71,48 @@ private:
     void Btn_Search_CloseClick();
     void Menu_SelectDirClick();
 
+    // The design's methods.
     void LoadDays(bool append);
-    void loadFolders(const QStringList &folders, bool append);
     void LoadDay(const QString &dayFolder, bool append, QStringList &skipped, QStringList &conflicts);
     PostCard *AddPostCard(const QString &postFile, bool append);
     void FitCardHeight(PostCard *card);
     void ClearPosts();
-    void reload();
     void SaveEdit(PostCard *card);
     void AnimateDelete(PostCard *card);
-    PostCard *actionCard() const;
+
+    // Helpers: building the window from its design (F_MainDesign.cpp) and the steps the
+    // handlers share.
+    void setupMenu();
+    void setupTopPanel();
+    void setupSearchPanel();
+    void setupTimeline();
+    void setupLook();
+    void setupKeys();
+    void layoutTopPanel();
+    void loadFolders(const QStringList &folders, bool append);
+    void reload();
     void startEdit(PostCard *card);
     void leaveEditMode();
-    void sharedControlsHome(const QWidget *from = nullptr);
-
+    CardActions *actions() const;
     QString settingsPath() const;
 
+    // The window's own state beside the design's.
     Platform m_platform;
     MainState m_state;
     bool m_shown = false;
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
     DraftAutosave *m_autosave = nullptr;
-    // The card that is shrinking away; it takes no further action.
-    QPointer<PostCard> m_deleting;
 
+    // The design's components: the menu items.
     QAction *m_itmAlwaysTop = nullptr;
     QAction *m_itmDelCheck = nullptr;
     QAction *m_itmSearch = nullptr;
     QAction *m_menuViewer = nullptr;
     QAction *m_menuSelectDir = nullptr;
 
+    // The design's components: the compose panel, with the edit memo and the animations that
+    // the timeline's card actions move between cards.
     QFrame *m_pnlTop = nullptr;
     QPlainTextEdit *m_memoPost = nullptr;
     QLabel *m_lblCount = nullptr;
@@ -118,12 +122,14 @@ private:
     QPropertyAnimation *m_anmPost = nullptr;
     QPropertyAnimation *m_anmDelete = nullptr;
 
+    // The design's components: the search bar.
     QFrame *m_pnlSearch = nullptr;
     QToolButton *m_btnSearchClose = nullptr;
     QLineEdit *m_editSearch = nullptr;
     QPushButton *m_btnSearch = nullptr;
 
+    // The design's components: the timeline (Box_Post, holding the cards and the card
+    // actions) and the viewer, made on first use.
     Timeline *m_timeline = nullptr;
-    QLabel *m_lblTmp = nullptr;
     TFrm_Viewer *m_frmViewer = nullptr;
 };

@@ -2,6 +2,7 @@
 // handlers in F_Main.cpp.
 #include "F_Main.h"
 
+#include "CardActions.h"
 #include "PostCard.h"
 #include "Timeline.h"
 #include "guard.h"
@@ -57,10 +58,11 @@ TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), 
     column->addWidget(m_pnlSearch);
     column->addWidget(m_timeline, 1);
 
-    m_lblTmp = new QLabel(QStringLiteral("幅計算用"), this);
-    m_lblTmp->setObjectName(QStringLiteral("Lbl_TMP"));
-    m_lblTmp->setGeometry(16, 144, 121, 22);
-    m_lblTmp->setWordWrap(true);
+    // Kept with its design values; the cards measure with their own font.
+    auto *lblTmp = new QLabel(QStringLiteral("幅計算用"), this);
+    lblTmp->setObjectName(QStringLiteral("Lbl_TMP"));
+    lblTmp->setGeometry(16, 144, 121, 22);
+    lblTmp->hide();
 
     m_placement = new WindowPlacement(this);
     setupLook();
@@ -200,14 +202,16 @@ void TFrm_Main::setupSearchPanel()
 void TFrm_Main::setupTimeline()
 {
     m_timeline = new Timeline(this);
+    CardActions *actions = m_timeline->actions();
+    actions->adopt(m_memoEdt, m_anmPost, m_anmDelete);
     connectGuarded(m_platform, m_timeline->loadButton(), &QPushButton::clicked, this,
                    &TFrm_Main::Btn_Load_00000000000000Click);
     connectGuarded(m_platform, m_timeline, &Timeline::widthChanged, this, &TFrm_Main::FormResize);
     connectGuarded(m_platform, m_timeline, &Timeline::cardEntered, this, &TFrm_Main::Pnl_PostMouseEnter);
     connectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
     connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
-    connectGuarded(m_platform, m_timeline->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
-    connectGuarded(m_platform, m_timeline->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
+    connectGuarded(m_platform, actions->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
+    connectGuarded(m_platform, actions->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
 }
 
 // A light look from palettes: a style sheet on the window would reach every card and make each

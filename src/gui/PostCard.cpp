@@ -2,47 +2,56 @@
 
 #include "cardheight.h"
 
-#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QTextLayout>
 
 namespace {
 
 // Words wrap at their boundaries, and a word longer than the label (a URL, say) breaks inside,
 // so no text ever runs past the card's edge.
-QTextOption wrapOption()
+QList<int> wrapAt(const QString &text, const QFont &font, qreal width)
 {
+    QTextLayout layout(text, font);
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    return option;
-}
-
-// Lays one text line out at the given width; returns the number of screen lines it takes.
-int layOut(QTextLayout &layout, qreal width, qreal top, qreal lineSpacing)
-{
-    layout.setTextOption(wrapOption());
+    layout.setTextOption(option);
+    QList<int> rows;
     layout.beginLayout();
-    int lines = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, top + lines * lineSpacing));
-        ++lines;
+        rows.append(line.textLength());
     }
     layout.endLayout();
-    return std::max(lines, 1);
+    return rows;
 }
 
-// The post's text, drawn line by line with the wrapping the card's height is counted with.
-// It is a plain label to everyone else: its text is the whole post.
+// Draws one screen line with its top at the given height.
+void drawRow(QPainter &painter, const QString &text, const QFont &font, qreal width, qreal top)
+{
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, top));
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(0, 0));
+}
+
+// The post's text, drawn screen line by screen line as the card's fit broke it. It is a plain
+// label to everyone else: its text is the whole post.
 class CardTextLabel : public QLabel
 {
 public:
-    CardTextLabel(const QStringList *shownLines, QWidget *parent) : QLabel(parent), m_shownLines(shownLines) {}
+    CardTextLabel(const PostCard::ShownText *shown, QWidget *parent) : QLabel(parent), m_shown(shown) {}
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -52,17 +61,25 @@ protected:
         const qreal lineSpacing = fontMetrics().lineSpacing();
         const qreal bottom = event->rect().bottom();
         qreal top = 0;
-        for (const QString &line : *m_shownLines) {
-            if (top > bottom)
-                break;
-            QTextLayout layout(line, font());
-            top += layOut(layout, width(), top, lineSpacing) * lineSpacing;
-            layout.draw(&painter, QPointF(0, 0));
+        for (qsizetype i = 0; i < m_shown->lines.size() && top <= bottom; ++i) {
+            const QString &line = m_shown->lines.at(i);
+            const QList<int> &rows = m_shown->rows.at(i);
+            if (rows.isEmpty()) {
+                drawRow(painter, line, font(), width(), top);
+                top += lineSpacing;
+                continue;
+            }
+            qsizetype start = 0;
+            for (int length : rows) {
+                drawRow(painter, line.mid(start, length), font(), width(), top);
+                start += length;
+                top += lineSpacing;
+            }
         }
     }
 
 private:
-    const QStringList *m_shownLines;
+    const PostCard::ShownText *m_shown;
 };
 
 } // namespace
@@ -73,7 +90,7 @@ PostCard::PostCard(const QString &postId, const QString &text, const QString &da
     setObjectName(QStringLiteral("Pnl_Post_") + postId);
 
     // Neither label takes the pointer: pointing at a card's text reaches the card.
-    m_textLabel = new CardTextLabel(&m_shownLines, this);
+    m_textLabel = new CardTextLabel(&m_shown, this);
     m_textLabel->setObjectName(QStringLiteral("Lbl_Post_") + postId);
     m_textLabel->setWordWrap(true);
     m_textLabel->setTextFormat(Qt::PlainText);
@@ -101,57 +118,58 @@ QString PostCard::text() const
     return m_textLabel->text();
 }
 
+float PostCard::lineHeight() const
+{
+    return float(QFontMetrics(m_textLabel->font()).lineSpacing());
+}
+
+QRect PostCard::textRect() const
+{
+    return QRect(cardheight::Padding, cardheight::Padding, cardheight::TextLabelWidth(width()),
+                 cardheight::TextLabelHeight(height(), m_dateLabelHeight));
+}
+
 void PostCard::setText(const QString &text)
 {
     const QStringList lines = cardheight::CardLines(text);
     m_textLabel->setText(lines.join(u'\n'));
-    m_shownLines = cardheight::ShownLines(lines);
+    m_shown.lines = cardheight::ShownLines(lines);
     const QFontMetricsF metrics(m_textLabel->font());
-    m_lineWidths.clear();
-    m_lineWidths.reserve(m_shownLines.size());
-    for (const QString &line : std::as_const(m_shownLines))
-        m_lineWidths.append(metrics.horizontalAdvance(line));
+    m_shown.widths.clear();
+    m_shown.widths.reserve(m_shown.lines.size());
+    for (const QString &line : std::as_const(m_shown.lines))
+        m_shown.widths.append(metrics.horizontalAdvance(line));
+    m_shown.rows = QList<QList<int>>(m_shown.lines.size());
     m_textLabel->update();
 }
 
-int PostCard::lineCount(qreal labelWidth) const
+void PostCard::fitToWidth(int cardWidth)
 {
+    const qreal labelWidth = cardheight::TextLabelWidth(cardWidth);
     int count = 0;
-    for (qsizetype i = 0; i < m_shownLines.size(); ++i) {
-        int lines = cardheight::RuleLines(m_lineWidths.at(i), labelWidth);
+    for (qsizetype i = 0; i < m_shown.lines.size(); ++i) {
+        int lines = cardheight::RuleLines(m_shown.widths.at(i), labelWidth);
+        QList<int> &rows = m_shown.rows[i];
+        rows.clear();
         // Only a line at least as wide as the label wraps; wrapping at word boundaries may need
         // more lines than the rule counts.
         if (lines > 1 && labelWidth > 0) {
-            QTextLayout layout(m_shownLines.at(i), m_textLabel->font());
-            lines = std::max(lines, layOut(layout, labelWidth, 0, 0));
+            rows = wrapAt(m_shown.lines.at(i), m_textLabel->font(), labelWidth);
+            lines = std::max(lines, int(rows.size()));
         }
         count += lines;
     }
-    return count;
+    setFixedHeight(cardheight::CardHeight(count, lineHeight(), m_dateLabelHeight));
+    m_textLabel->update();
 }
 
 // The labels are placed by hand: a layout would ask the text label to wrap its text again on
 // every pass, although the card's height is already known.
-void PostCard::resizeEvent(QResizeEvent *event)
+void PostCard::resizeEvent(QResizeEvent *)
 {
-    // What visits the card keeps its place against the card's edges: buttons stay at their
-    // distance to the bottom-right corner, the edit memo keeps its left and right distances.
-    if (event->oldSize().isValid()) {
-        const QSize change = event->size() - event->oldSize();
-        for (QObject *child : children()) {
-            auto *visitor = qobject_cast<QWidget *>(child);
-            if (!visitor || visitor == m_textLabel || visitor == m_dateLabel)
-                continue;
-            if (qobject_cast<QAbstractButton *>(visitor))
-                visitor->move(visitor->pos() + QPoint(change.width(), change.height()));
-            else
-                visitor->resize(visitor->width() + change.width(), visitor->height());
-        }
-    }
-    const int width = cardheight::TextLabelWidth(this->width());
-    const int textHeight = cardheight::TextLabelHeight(height(), m_dateLabelHeight);
-    m_textLabel->setGeometry(cardheight::Padding, cardheight::Padding, width, textHeight);
-    m_dateLabel->setGeometry(cardheight::Padding, cardheight::Padding + textHeight, width, m_dateLabelHeight);
+    const QRect text = textRect();
+    m_textLabel->setGeometry(text);
+    m_dateLabel->setGeometry(text.x(), text.bottom() + 1, text.width(), m_dateLabelHeight);
 }
 
 void PostCard::paintEvent(QPaintEvent *)

@@ -23,11 +23,27 @@ public:
     QLabel *dateLabel() const { return m_dateLabel; }
     // The date label's height: the design's, or more where its font needs more.
     int dateLabelHeight() const { return m_dateLabelHeight; }
+    // The height one line of the text adds: the line spacing of the text's font.
+    float lineHeight() const;
+    // Where the text label sits at the card's current size: inside the padding, above the date.
+    QRect textRect() const;
 
+    // A new text; it shows once the card is fitted again.
     void setText(const QString &text);
-    // The screen lines the shown text takes at the given label width: the rule's count, or the
-    // real word-wrapped count where wrapping needs more, so that no text is clipped.
-    int lineCount(qreal labelWidth) const;
+    // Wraps the text once for a card of the given width and takes the height the rule gives
+    // for it: every line counts once plus once for each whole label width it spans, or the real
+    // word-wrapped count where wrapping needs more, so that no text is clipped. The text is
+    // drawn with that same wrap.
+    void fitToWidth(int cardWidth);
+
+    // The text as shown: its lines, each line's width on one line, and where the fit broke the
+    // lines wider than the label (the lengths of their screen lines; none for a line that fits).
+    struct ShownText
+    {
+        QStringList lines;
+        QList<qreal> widths;
+        QList<QList<int>> rows;
+    };
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,6 +55,5 @@ private:
     QLabel *m_dateLabel;
     int m_dateLabelHeight;
     // Measured once when the text is set, so that a refit only divides.
-    QStringList m_shownLines;
-    QList<qreal> m_lineWidths;
+    ShownText m_shown;
 };

@@ -1,7 +1,7 @@
 #include "Timeline.h"
 
+#include "CardActions.h"
 #include "PostCard.h"
-#include "cardheight.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -21,8 +21,6 @@ constexpr int SideMargin = 15;
 constexpr int TopMargin = 5;
 constexpr int Spacing = 4;
 constexpr int LoadButtonHeight = 20;
-// The action buttons' font: 10 device-independent pixels, the unit the design sizes are given in.
-constexpr int CaptionPixels = 10;
 
 // The design's 20, or more where the button's font needs it: the text and the frame around it.
 int loadButtonHeight(const QPushButton *button)
@@ -48,34 +46,15 @@ Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
     m_loadButton = new QPushButton(QStringLiteral("▽"), m_content);
     m_loadButton->setObjectName(QStringLiteral("Btn_Load_00000000000000"));
 
-    // The hover buttons wait far outside the visible part until a card takes them.
-    m_editButton = new QToolButton(m_content);
-    m_editButton->setObjectName(QStringLiteral("Btn_Edt_Post"));
-    m_editButton->setText(QStringLiteral("編集"));
-    m_editButton->setGeometry(3270, 1372, 40, 20);
-    m_editButton->hide();
-
-    m_deleteButton = new QToolButton(m_content);
-    m_deleteButton->setObjectName(QStringLiteral("Btn_Del_Post"));
-    m_deleteButton->setText(QStringLiteral("削除"));
-    m_deleteButton->setGeometry(3634, 1372, 40, 20);
-    m_deleteButton->hide();
-
-    for (QToolButton *button : {m_editButton, m_deleteButton}) {
-        fitCaption(button);
-        button->setAutoRaise(true);
-        QPalette grey = button->palette();
-        grey.setColor(QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-        button->setPalette(grey);
-    }
+    m_actions = new CardActions(m_content, this);
 
     setWidget(m_content);
     placeCards();
 }
 
-qreal Timeline::cardTextWidth() const
+int Timeline::cardWidth() const
 {
-    return cardheight::TextLabelWidth(viewport()->width() - 2 * SideMargin);
+    return std::max(0, viewport()->width() - 2 * SideMargin);
 }
 
 PostCard *Timeline::newCard(const QString &postId, const QString &text, const QString &dateText)
@@ -98,58 +77,33 @@ void Timeline::addCard(PostCard *card, bool append)
         flush();
 }
 
-PostCard *Timeline::actionCard() const
+void Timeline::insertCard(PostCard *card)
 {
-    return qobject_cast<PostCard *>(m_editButton->parentWidget());
+    flush();
+    m_byId.insert(card->postId(), card);
+    const auto below = std::find_if(m_cards.cbegin(), m_cards.cend(),
+                                    [&](const PostCard *shown) { return shown->postId() < card->postId(); });
+    m_cards.insert(below - m_cards.cbegin(), card);
+    placeCards();
+    card->show();
 }
 
-void Timeline::showActionsOn(PostCard *card)
+void Timeline::fitCard(PostCard *card)
 {
-    m_deleteButton->setParent(card);
-    m_deleteButton->move(card->width() - 50, card->height() - 25);
-    m_deleteButton->show();
-    m_editButton->setParent(card);
-    m_editButton->move(card->width() - 100, card->height() - 25);
-    m_editButton->show();
+    card->fitToWidth(cardWidth());
 }
 
-void Timeline::hideActions()
+void Timeline::fitCards()
 {
-    m_deleteButton->hide();
-    m_editButton->hide();
+    const Batch batch(this);
+    for (PostCard *card : std::as_const(m_cards))
+        fitCard(card);
 }
 
-void Timeline::actionsHome()
+void Timeline::setCardText(PostCard *card, const QString &text)
 {
-    for (QToolButton *button : {m_deleteButton, m_editButton}) {
-        button->setParent(m_content);
-        button->hide();
-    }
-}
-
-void Timeline::setActionsEditing(bool editing)
-{
-    m_editing = editing;
-    m_editButton->setText(editing ? QStringLiteral("保存") : QStringLiteral("編集"));
-    m_editButton->setToolTip(editing ? QStringLiteral("保存 (Ctrl+Enter)") : QString());
-    m_deleteButton->setText(editing ? QStringLiteral("キャンセル") : QStringLiteral("削除"));
-    m_deleteButton->setToolTip(editing ? QStringLiteral("キャンセル (Esc)") : QString());
-    m_deleteButton->resize(editing ? 45 : 40, m_deleteButton->height());
-    fitCaption(m_editButton);
-    fitCaption(m_deleteButton);
-}
-
-// The buttons keep their design sizes, so a caption too wide for its button (キャンセル is five
-// full-width characters in 45 pixels) gets a smaller font rather than losing characters.
-void Timeline::fitCaption(QToolButton *button)
-{
-    QFont font = button->font();
-    font.setPixelSize(CaptionPixels);
-    const int room = button->width() - 4;
-    const int needed = QFontMetrics(font).horizontalAdvance(button->text());
-    if (needed > room)
-        font.setPixelSize(std::max(7, CaptionPixels * room / needed));
-    button->setFont(font);
+    card->setText(text);
+    fitCard(card);
 }
 
 // コピー puts the post's whole text on the clipboard; 編集 and 削除 are the card's buttons,
@@ -162,14 +116,15 @@ void Timeline::showCardMenu(PostCard *card, const QPoint &globalPos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("コピー"), this,
                     [text = card->text()] { QGuiApplication::clipboard()->setText(text); });
-    const bool onCard = !m_editing && actionCard() == card;
-    menu->addAction(QStringLiteral("編集"), m_editButton, &QToolButton::click)->setEnabled(onCard);
-    menu->addAction(QStringLiteral("削除"), m_deleteButton, &QToolButton::click)->setEnabled(onCard);
+    const bool onCard = !m_actions->isEditing() && m_actions->holder() == card;
+    menu->addAction(QStringLiteral("編集"), m_actions->editButton(), &QToolButton::click)->setEnabled(onCard);
+    menu->addAction(QStringLiteral("削除"), m_actions->deleteButton(), &QToolButton::click)->setEnabled(onCard);
     menu->popup(globalPos);
 }
 
 void Timeline::removeCard(PostCard *card)
 {
+    m_actions->takeHome(card);
     m_cards.removeOne(card);
     m_byId.remove(card->postId());
     delete card;
@@ -178,6 +133,7 @@ void Timeline::removeCard(PostCard *card)
 
 void Timeline::clear()
 {
+    m_actions->takeHome();
     for (qsizetype i = m_cards.size() - 1; i >= 0; --i)
         delete m_cards.at(i);
     m_cards.clear();
@@ -243,6 +199,9 @@ bool Timeline::eventFilter(QObject *watched, QEvent *event)
             emit backgroundEntered();
     } else if (auto *card = qobject_cast<PostCard *>(watched)) {
         switch (event->type()) {
+        case QEvent::Resize:
+            m_actions->keepPlace(card);
+            break;
         case QEvent::Enter:
         case QEvent::MouseButtonPress:
             emit cardEntered(card);

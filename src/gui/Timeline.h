@@ -5,9 +5,9 @@
 #include <QList>
 #include <QScrollArea>
 
+class CardActions;
 class PostCard;
 class QPushButton;
-class QToolButton;
 
 class Timeline : public QScrollArea
 {
@@ -17,31 +17,29 @@ public:
     explicit Timeline(QWidget *parent = nullptr);
 
     QPushButton *loadButton() const { return m_loadButton; }
-    QToolButton *editButton() const { return m_editButton; }
-    QToolButton *deleteButton() const { return m_deleteButton; }
+    // The edit and delete buttons, the edit memo and the animations that visit the cards.
+    CardActions *actions() const { return m_actions; }
 
     // The cards from the top down, and the card of a post ID.
     const QList<PostCard *> &cards() const { return m_cards; }
     PostCard *card(const QString &postId) const { return m_byId.value(postId); }
-    // The width a card's text label has at the timeline's current width.
-    qreal cardTextWidth() const;
+    // The width of every card at the timeline's current width.
+    int cardWidth() const;
 
     // Makes a card for the timeline; it shows once added.
     PostCard *newCard(const QString &postId, const QString &text, const QString &dateText);
     // Puts a card at the top (append false) or below the last card (append true). Inside a
     // Batch the card is counted at once but placed and shown when the batch ends.
     void addCard(PostCard *card, bool append);
-    // The edit and delete buttons visit one card at a time: the card that holds them, shown on
-    // it at its bottom-right corner, or back on the timeline and hidden.
-    PostCard *actionCard() const;
-    void showActionsOn(PostCard *card);
-    void hideActions();
-    void actionsHome();
-    // The captions of browsing (編集, 削除) or of editing (保存, キャンセル).
-    void setActionsEditing(bool editing);
+    // Puts a card where its post ID belongs among the cards shown, newest above.
+    void insertCard(PostCard *card);
+    // Fits one card, or every card, to the cards' width.
+    void fitCard(PostCard *card);
+    void fitCards();
+    // A new text for a card, fitted at once.
+    void setCardText(PostCard *card, const QString &text);
 
-    // Takes one card out and deletes it, or every card. Whatever else sits on a card must have
-    // left it before.
+    // Takes one card out and deletes it, or every card. Whatever visits a card goes home first.
     void removeCard(PostCard *card);
     void clear();
 
@@ -76,16 +74,13 @@ private:
     void flush();
     void placeCards();
     void showCardMenu(PostCard *card, const QPoint &globalPos);
-    static void fitCaption(QToolButton *button);
 
     QWidget *m_content;
     QPushButton *m_loadButton;
-    QToolButton *m_editButton;
-    QToolButton *m_deleteButton;
+    CardActions *m_actions;
     QList<PostCard *> m_cards;
     QHash<QString, PostCard *> m_byId;
     QList<PostCard *> m_pendingTop; // top first
     QList<PostCard *> m_pendingBottom;
     int m_batchDepth = 0;
-    bool m_editing = false;
 };

@@ -107,13 +107,8 @@ private slots:
     void unreadableFile_failsWithOpenMessage()
     {
         const QString file = m_postDir + QStringLiteral("/20240304/missing.txt");
-        QString message;
-        try {
-            store::MatchesSearch(QStringLiteral(" a "), file);
-        } catch (const NobriskError &error) {
-            message = error.message();
-        }
-        QCOMPARE(message, errors::OpenMessage(file, ENOENT));
+        QCOMPARE(testutil::errorOf([&] { store::MatchesSearch(QStringLiteral(" a "), file); }),
+                 errors::OpenMessage(file, ENOENT));
     }
 };
 

@@ -425,12 +425,8 @@ void TestSettings::writeReadOnlyFile_failsWithCreateMessage()
     testutil::writeBytes(iniPath(), before);
     QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
-    try {
-        settings::WriteSettings(iniPath(), Settings());
-        QFAIL("WriteSettings did not fail");
-    } catch (const NobriskError &error) {
-        QCOMPARE(error.message(), createMessage(iniPath(), EACCES));
-    }
+    QCOMPARE(testutil::errorOf([&] { settings::WriteSettings(iniPath(), Settings()); }),
+             createMessage(iniPath(), EACCES));
     QCOMPARE(testutil::readBytes(iniPath()), before);
 }
 
@@ -458,15 +454,13 @@ void TestSettings::unopenableFile_failsWithOpenMessage()
         testutil::writeBytes(iniPath() + u"/inside.txt"_s, "kept");
     }
 
-    try {
-        if (write)
-            settings::WriteSettings(iniPath(), Settings());
-        else
-            settings::ReadSettings(iniPath(), DefaultPostDir);
-        QFAIL("no failure");
-    } catch (const NobriskError &error) {
-        QCOMPARE(error.message(), openMessage(iniPath(), errorNumber));
-    }
+    QCOMPARE(testutil::errorOf([&] {
+                 if (write)
+                     settings::WriteSettings(iniPath(), Settings());
+                 else
+                     settings::ReadSettings(iniPath(), DefaultPostDir);
+             }),
+             openMessage(iniPath(), errorNumber));
     if (loop) {
         QCOMPARE(QFileInfo(iniPath()).symLinkTarget(), iniPath());
     } else {
@@ -480,12 +474,7 @@ void TestSettings::writeIntoMissingFolder_failsWithCreateMessage()
     const QString path = m_dir->filePath(u"missing/Settings.ini"_s);
 
     QCOMPARE(settings::ReadSettings(path, DefaultPostDir).Width, 280);
-    try {
-        settings::WriteSettings(path, Settings());
-        QFAIL("WriteSettings did not fail");
-    } catch (const NobriskError &error) {
-        QCOMPARE(error.message(), createMessage(path, ENOENT));
-    }
+    QCOMPARE(testutil::errorOf([&] { settings::WriteSettings(path, Settings()); }), createMessage(path, ENOENT));
     QVERIFY(!QFileInfo::exists(m_dir->filePath(u"missing"_s)));
 }
 
@@ -599,12 +588,8 @@ void TestSettings::postDirFailure()
     // The path as the caller gave it, relative here, is the one in the message.
     QVERIFY(QDir::setCurrent(m_dir->path()));
 
-    try {
-        settings::WritePostDir(relativePath, folder);
-        QFAIL("WritePostDir did not fail");
-    } catch (const NobriskError &error) {
-        QCOMPARE(error.message(), relativePath + u" に書き込めません"_s);
-    }
+    QCOMPARE(testutil::errorOf([&] { settings::WritePostDir(relativePath, folder); }),
+             relativePath + u" に書き込めません"_s);
     QCOMPARE(testutil::readBytes(m_dir->filePath(u"plain"_s)), before);
     QCOMPARE(testutil::readBytes(m_dir->filePath(u"readonly.ini"_s)), before);
     QCOMPARE(testutil::readBytes(m_dir->filePath(u"Settings.ini"_s)), before);

@@ -84,12 +84,8 @@ void TestViewerRows::rangeBound()
 
 void TestViewerRows::rangeBound_notDigits_fails()
 {
-    try {
-        viewerrows::RangeBound(QStringLiteral("18.03.20"));
-        QFAIL("no error");
-    } catch (const NobriskError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'18.0.2' は整数ではありません"));
-    }
+    QCOMPARE(testutil::errorOf([] { viewerrows::RangeBound(QStringLiteral("18.03.20")); }),
+             QStringLiteral("'18.0.2' は整数ではありません"));
 }
 
 void TestViewerRows::rowText_data()
@@ -176,12 +172,8 @@ void TestViewerRows::readRange_unreadablePost_skippedWithItsError()
 
 void TestViewerRows::readRange_missingPostDir_fails()
 {
-    try {
-        viewerrows::ReadRange(m_postDir, 0, 99999999);
-        QFAIL("no error");
-    } catch (const NobriskError &e) {
-        QCOMPARE(e.message(), QString::fromUtf16(errors::PathNotFound));
-    }
+    QCOMPARE(testutil::errorOf([&] { viewerrows::ReadRange(m_postDir, 0, 99999999); }),
+             QString::fromUtf16(errors::PathNotFound));
 }
 
 void TestViewerRows::readRange_unlistableDayFolder_skippedNamingIt()

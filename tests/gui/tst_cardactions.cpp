@@ -2,7 +2,6 @@
 #include "F_Main.h"
 #include "PostCard.h"
 #include "cardheight.h"
-#include "cardorder.h"
 #include "errors.h"
 #include "store.h"
 #include "testplatform.h"
@@ -11,7 +10,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,7 +18,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -101,24 +98,12 @@ private slots:
     void deletingCard_actionOnAnotherCardStaysConsistent();
 
 private:
-    TFrm_Main &start();
-    QString fileOf(const QString &id) const { return store::PostFileOf(postDir(), id); }
-    PostCard *card(const QString &id) const
-    {
-        return m_window->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + id);
-    }
-    QWidget *content() const { return m_window->findChild<QScrollArea *>(QStringLiteral("Box_Post"))->widget(); }
-    QToolButton *editButton() const { return m_window->findChild<QToolButton *>(QStringLiteral("Btn_Edt_Post")); }
-    QToolButton *deleteButton() const { return m_window->findChild<QToolButton *>(QStringLiteral("Btn_Del_Post")); }
     QPlainTextEdit *memo() const { return m_window->findChild<QPlainTextEdit *>(QStringLiteral("Memo_Edt")); }
     QWidget *topPanel() const { return m_window->findChild<QWidget *>(QStringLiteral("Pnl_Top")); }
     QAction *deleteCheck() const { return m_window->findChild<QAction *>(QStringLiteral("Itm_DelCheck")); }
     QPropertyAnimation *animation(const char *name) const;
     int heightOf(int lines) const { return cardheight::CardHeight(lines, m_window->state().LineHeight); }
 
-    void enter(QWidget *card);
-    void enterBackground();
-    void startEdit(PostCard *card);
     void typeInMemo(const QString &text);
     QString buttonPlaces() const;
     static QString placesOn(const PostCard *card, bool editing = false);
@@ -143,36 +128,9 @@ void tst_CardActions::cleanup()
     closeAll();
 }
 
-TFrm_Main &tst_CardActions::start()
-{
-    return showWindow();
-}
-
 QPropertyAnimation *tst_CardActions::animation(const char *name) const
 {
     return m_window->findChild<QPropertyAnimation *>(QString::fromLatin1(name));
-}
-
-// The pointer comes onto a card.
-void tst_CardActions::enter(QWidget *card)
-{
-    const QPointF inside(5, 5);
-    QEnterEvent event(inside, inside, card->mapToGlobal(inside));
-    QCoreApplication::sendEvent(card, &event);
-}
-
-// The pointer comes onto the timeline's own background, outside every card.
-void tst_CardActions::enterBackground()
-{
-    const QPointF corner(1, 1);
-    QEnterEvent event(corner, corner, content()->mapToGlobal(corner));
-    QCoreApplication::sendEvent(content(), &event);
-}
-
-void tst_CardActions::startEdit(PostCard *card)
-{
-    enter(card);
-    QTest::mouseClick(editButton(), Qt::LeftButton);
 }
 
 void tst_CardActions::typeInMemo(const QString &text)
@@ -235,7 +193,7 @@ QString tst_CardActions::sharedControlsHome() const
 
 void tst_CardActions::atStart_buttonsHidden()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     QCOMPARE(cardOrder(&window), QStringList({Newest, Middle, Oldest}));
     QVERIFY(!editButton()->isVisible());
     QVERIFY(!deleteButton()->isVisible());
@@ -255,7 +213,7 @@ void tst_CardActions::enter_movesButtonsToCardCorner()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    start();
+    showWindow();
     enter(card(from));
     QCOMPARE(buttonPlaces(), placesOn(card(from)));
     enter(card(to));
@@ -267,7 +225,7 @@ void tst_CardActions::enter_movesButtonsToCardCorner()
 
 void tst_CardActions::click_movesButtonsToCard()
 {
-    start();
+    showWindow();
     enter(card(Newest));
     QTest::mouseClick(card(Oldest), Qt::LeftButton);
     QCOMPARE(buttonPlaces(), placesOn(card(Oldest)));
@@ -276,7 +234,7 @@ void tst_CardActions::click_movesButtonsToCard()
 
 void tst_CardActions::buttons_followCornerWhenCardWidens()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *middle = card(Middle);
     enter(middle);
     const int width = middle->width();
@@ -287,7 +245,7 @@ void tst_CardActions::buttons_followCornerWhenCardWidens()
 
 void tst_CardActions::backgroundEnter_hidesButtons()
 {
-    start();
+    showWindow();
     enter(card(Middle));
     enterBackground();
     QVERIFY(!editButton()->isVisible());
@@ -316,7 +274,7 @@ void tst_CardActions::edit_memoCoversLabelWithWholeText()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     makePost(postDir(), Newest, bytes);
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *newest = card(Newest);
     const QLabel *label = newest->textLabel();
     const QRect labelPlace = label->geometry();
@@ -336,7 +294,7 @@ void tst_CardActions::edit_memoCoversLabelWithWholeText()
 
 void tst_CardActions::edit_buttonsStayOnEditedCard()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *middle = card(Middle);
     startEdit(middle);
     const QString editing = placesOn(middle, true);
@@ -374,7 +332,7 @@ void tst_CardActions::save_writesExactBytesAndRefits()
     QFETCH(QByteArray, bytes);
     QFETCH(int, lines);
 
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *edited = card(id);
     const QString dateText = edited->dateLabel()->text();
     startEdit(edited);
@@ -402,7 +360,7 @@ void tst_CardActions::save_writesExactBytesAndRefits()
 
 void tst_CardActions::saveEmptied_keepsPostWithMarkOnly()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *newest = card(Newest);
     startEdit(newest);
     memo()->clear();
@@ -418,7 +376,7 @@ void tst_CardActions::saveEmptied_keepsPostWithMarkOnly()
 
 void tst_CardActions::cancel_leavesFileAndCardAsBefore()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *oldest = card(Oldest);
     const int height = oldest->height();
     QCOMPARE(height, heightOf(2));
@@ -440,7 +398,7 @@ void tst_CardActions::cancel_leavesFileAndCardAsBefore()
 
 void tst_CardActions::doubleClick_startsEditWithAllSelected()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *newest = card(Newest);
     enter(card(Oldest));
     // The pointer comes onto the card and its first click lands before the double-click.
@@ -460,7 +418,7 @@ void tst_CardActions::doubleClick_startsEditWithAllSelected()
 
 void tst_CardActions::doubleClickOtherCard_savesEditedCardOnly()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *middle = card(Middle);
     PostCard *oldest = card(Oldest);
     startEdit(middle);
@@ -491,7 +449,7 @@ void tst_CardActions::delete_checked_asksAndFollowsAnswer()
 {
     QFETCH(bool, answer);
     m_platform.record->confirmAnswer = answer;
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     QVERIFY(deleteCheck()->isChecked());
     QPointer<PostCard> middle = card(Middle);
     const int height = middle->height();
@@ -524,7 +482,7 @@ void tst_CardActions::delete_checked_asksAndFollowsAnswer()
 
 void tst_CardActions::delete_unchecked_asksNothing()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     deleteCheck()->setChecked(false);
     QPointer<PostCard> oldest = card(Oldest);
     enter(oldest);
@@ -548,7 +506,7 @@ void tst_CardActions::delete_unchecked_asksNothing()
 
 void tst_CardActions::deleteCardHoldingGrow_nextPostGrows()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     QPropertyAnimation *grow = animation("Anm_Post");
     QPointer<PostCard> newest = card(Newest);
     QCOMPARE(grow->targetObject(), newest.get());
@@ -578,7 +536,7 @@ void tst_CardActions::deleteCardHoldingGrow_nextPostGrows()
 
 void tst_CardActions::failedSave_staysInEditWithText()
 {
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     PostCard *middle = card(Middle);
     const int height = middle->height();
     QVERIFY(QFile::setPermissions(fileOf(Middle), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -617,7 +575,7 @@ void tst_CardActions::deleteFileAlreadyGone_removesCardQuietly_data()
 void tst_CardActions::deleteFileAlreadyGone_removesCardQuietly()
 {
     QFETCH(bool, dayFolderGone);
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     deleteCheck()->setChecked(false);
     QPointer<PostCard> oldest = card(Oldest);
     // Another program or a sync removes the post while its card is shown.
@@ -647,7 +605,7 @@ void tst_CardActions::failedDelete_restoresCardAndReports()
 {
     QFETCH(bool, folderInPlace);
     QFETCH(int, errorNumber);
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     deleteCheck()->setChecked(false);
     PostCard *middle = card(Middle);
     const int height = middle->height();
@@ -700,7 +658,7 @@ void tst_CardActions::deletingCard_ignoresFurtherActions_data()
 void tst_CardActions::deletingCard_ignoresFurtherActions()
 {
     QFETCH(QString, action);
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     QPointer<PostCard> middle = card(Middle);
     enter(middle);
     QTest::mouseClick(deleteButton(), Qt::LeftButton);
@@ -743,7 +701,7 @@ void tst_CardActions::deletingCard_actionOnAnotherCardStaysConsistent_data()
 void tst_CardActions::deletingCard_actionOnAnotherCardStaysConsistent()
 {
     QFETCH(QString, action);
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     deleteCheck()->setChecked(false);
     QPointer<PostCard> newest = card(Newest);
     QPointer<PostCard> middle = card(Middle);

@@ -7,6 +7,7 @@
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +32,7 @@ const QString ThreeLinesId = QStringLiteral("20240304090508");
 
 } // namespace
 
-class tst_FontSizes : public QObject
+class tst_FontSizes : public QObject, protected WindowFixture
 {
     Q_OBJECT
 
@@ -52,17 +53,8 @@ private slots:
 private:
     void scaleFontTable();
     TFrm_Main &start(qreal scale);
-    template<typename T> T *child(const QString &name) const
-    {
-        T *widget = m_window->findChild<T *>(name);
-        if (!widget)
-            qFatal("no %s", qPrintable(name));
-        return widget;
-    }
 
     QFont m_defaultFont;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TFrm_Main> m_window;
 };
 
 void tst_FontSizes::initTestCase()
@@ -73,8 +65,7 @@ void tst_FontSizes::initTestCase()
 
 void tst_FontSizes::cleanup()
 {
-    m_window.reset();
-    m_dir.reset();
+    closeAll();
     QApplication::setFont(m_defaultFont);
 }
 
@@ -92,12 +83,11 @@ TFrm_Main &tst_FontSizes::start(qreal scale)
     QFont font = m_defaultFont;
     font.setPointSizeF(m_defaultFont.pointSizeF() * scale);
     QApplication::setFont(font);
-    m_dir = std::make_unique<QTemporaryDir>();
-    const QString postDir = m_dir->path() + QStringLiteral("/Posts");
-    makePost(postDir, ShortId, "one line");
-    makePost(postDir, ThreeLinesId, "first\r\nsecond\r\nthird");
-    m_window = std::make_unique<TFrm_Main>(TestPlatform().make(m_dir->path()));
-    m_window->show();
+    if (!newFolder())
+        qFatal("no temporary folder");
+    makePost(postDir(), ShortId, "one line");
+    makePost(postDir(), ThreeLinesId, "first\r\nsecond\r\nthird");
+    showWindow();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qFatal("window not exposed");
     return *m_window;

@@ -1,7 +1,6 @@
 // The desktop conveniences of the main window: its keys and the card's context menu.
 #include "F_Main.h"
 #include "PostCard.h"
-#include "cardorder.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -10,7 +9,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QEnterEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -43,15 +41,6 @@ private slots:
 
 private:
     TFrm_Main &start();
-    template<typename T> T *child(const char *name) const
-    {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
-    }
-    PostCard *card(const QString &id) const
-    {
-        return m_window->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + id);
-    }
-    void enter(PostCard *card);
     QMenu *openMenu(PostCard *card);
 };
 
@@ -71,12 +60,6 @@ TFrm_Main &tst_Keys::start()
     TFrm_Main &window = showWindow();
     QApplication::setActiveWindow(&window);
     return window;
-}
-
-void tst_Keys::enter(PostCard *card)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(card, &event);
 }
 
 QMenu *tst_Keys::openMenu(PostCard *card)
@@ -142,8 +125,7 @@ void tst_Keys::editMemo_ctrlEnterSaves_escapeCancels()
     QFETCH(QByteArray, file);
     const QString path = makePost(postDir(), QStringLiteral("20240101120000"), "old");
     TFrm_Main &window = start();
-    enter(card(QStringLiteral("20240101120000")));
-    child<QToolButton>("Btn_Edt_Post")->click();
+    startEdit(card(QStringLiteral("20240101120000")));
     auto *memo = child<QPlainTextEdit>("Memo_Edt");
     QVERIFY(memo->hasFocus());
     memo->moveCursor(QTextCursor::End);
@@ -235,8 +217,7 @@ void tst_Keys::tooltips_showKeys()
     QCOMPARE(child<QPushButton>("Btn_Post")->toolTip(), QStringLiteral("投稿 (Ctrl+Enter)"));
     QCOMPARE(child<QPushButton>("Btn_Search")->toolTip(), QStringLiteral("検索 (Enter)"));
     QCOMPARE(child<QToolButton>("Btn_Search_Close")->toolTip(), QStringLiteral("検索バーを閉じる (Esc)"));
-    enter(card(QStringLiteral("20240101120000")));
-    child<QToolButton>("Btn_Edt_Post")->click();
+    startEdit(card(QStringLiteral("20240101120000")));
     QCOMPARE(child<QToolButton>("Btn_Edt_Post")->toolTip(), QStringLiteral("保存 (Ctrl+Enter)"));
     QCOMPARE(child<QToolButton>("Btn_Del_Post")->toolTip(), QStringLiteral("キャンセル (Esc)"));
 }

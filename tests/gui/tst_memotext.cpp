@@ -8,7 +8,6 @@
 #include "testutil.h"
 #include "windowfixture.h"
 
-#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -34,7 +33,6 @@ private slots:
     void draft_unwritableReportedOnce();
 
 private:
-    TFrm_Main &start();
     QPlainTextEdit *memo(const char *name) const
     {
         return m_window->findChild<QPlainTextEdit *>(QString::fromLatin1(name));
@@ -53,19 +51,12 @@ void tst_MemoText::cleanup()
     closeAll();
 }
 
-TFrm_Main &tst_MemoText::start()
-{
-    return showWindow();
-}
-
 // Puts the pointer on the card and clicks 編集.
 void tst_MemoText::editCard(const QString &id)
 {
-    auto *card = m_window->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + id);
-    QVERIFY(card);
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(card, &enter);
-    m_window->findChild<QToolButton *>(QStringLiteral("Btn_Edt_Post"))->click();
+    PostCard *edited = card(id);
+    QVERIFY(edited);
+    startEdit(edited);
     QVERIFY(m_window->state().EditMode);
 }
 
@@ -92,7 +83,7 @@ void tst_MemoText::typed_storedExactly()
     QFETCH(QByteArray, stored);
     const QByteArray mark("\xEF\xBB\xBF");
 
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     memo("Memo_Post")->insertPlainText(typed);
     window.findChild<QPushButton *>(QStringLiteral("Btn_Post"))->click();
     const QString id = store::MakePostId(m_platform.record->clock);
@@ -107,7 +98,7 @@ void tst_MemoText::typed_storedExactly()
     QCOMPARE(settings::ReadSettings(iniPath(), postDir()).Text, draftLines);
 
     makePost(postDir(), QStringLiteral("20240101120000"), "old");
-    start();
+    showWindow();
     editCard(QStringLiteral("20240101120000"));
     memo("Memo_Edt")->selectAll();
     memo("Memo_Edt")->insertPlainText(typed);
@@ -128,7 +119,7 @@ void tst_MemoText::longLine_postAndDraftLoadShowAndEditWhole()
     values.PostDir = postDir();
     settings::WriteSettings(iniPath(), values);
 
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     QCOMPARE(memo("Memo_Post")->toPlainText(), line + u'y');
     auto *card = window.findChild<PostCard *>(QStringLiteral("Pnl_Post_") + id);
     QVERIFY(card);
@@ -153,7 +144,7 @@ void tst_MemoText::longLine_postAndDraftLoadShowAndEditWhole()
 void tst_MemoText::draft_savedWhenTypingPauses()
 {
     writeBytes(iniPath(), "[position]\r\nLeft=7\r\n; mine\r\n[Content]\r\nForDays=3\r\nText=old\r\n");
-    start();
+    showWindow();
     memo("Memo_Post")->selectAll();
     QTest::keyClicks(memo("Memo_Post"), QStringLiteral("new draft"));
     QTRY_COMPARE_WITH_TIMEOUT(readBytes(iniPath()),
@@ -167,7 +158,7 @@ void tst_MemoText::draft_unwritableReportedOnce()
 {
     writeBytes(iniPath(), "[Content]\r\nText=old\r\n");
     QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
-    start();
+    showWindow();
     // The pause is shortened so that the second try can be waited for.
     auto *pause = m_window->findChild<QTimer *>(QStringLiteral("Tmr_Draft"));
     QVERIFY(pause);

@@ -2,7 +2,6 @@
 #include "F_Main.h"
 #include "PostCard.h"
 #include "cardheight.h"
-#include "cardorder.h"
 #include "errors.h"
 #include "store.h"
 #include "testplatform.h"
@@ -40,13 +39,8 @@ private slots:
     void failedWrite_keepsMemo();
 
 private:
-    TFrm_Main &start();
-    void type(const QString &text);
-    void post();
     QPlainTextEdit *memo() const { return m_window->findChild<QPlainTextEdit *>(QStringLiteral("Memo_Post")); }
     QString counter() const { return m_window->findChild<QLabel *>(QStringLiteral("Lbl_Count"))->text(); }
-    QString fileOf(const QString &id) const { return store::PostFileOf(postDir(), id); }
-    QStringList cardOrder() const;
 };
 
 void tst_Posting::init()
@@ -60,36 +54,15 @@ void tst_Posting::cleanup()
     closeAll();
 }
 
-TFrm_Main &tst_Posting::start()
-{
-    return showWindow();
-}
-
-void tst_Posting::type(const QString &text)
-{
-    memo()->setFocus();
-    memo()->insertPlainText(text);
-}
-
-void tst_Posting::post()
-{
-    m_window->findChild<QPushButton *>(QStringLiteral("Btn_Post"))->click();
-}
-
-QStringList tst_Posting::cardOrder() const
-{
-    return ::cardOrder(m_window.get());
-}
-
 void tst_Posting::counter_followsTyping()
 {
-    start();
+    showWindow();
     QCOMPARE(counter(), QStringLiteral("0 文字"));
     QTest::keyClicks(memo(), QStringLiteral("abc"));
     QCOMPARE(counter(), QStringLiteral("3 文字"));
     QTest::keyClick(memo(), Qt::Key_Return);
     QCOMPARE(counter(), QStringLiteral("4 文字"));
-    type(QStringLiteral("d😀"));
+    typeInCompose(QStringLiteral("d😀"));
     QCOMPARE(counter(), QStringLiteral("7 文字"));
     QTest::keyClick(memo(), Qt::Key_Backspace);
     QCOMPARE(counter(), QStringLiteral("5 文字"));
@@ -100,7 +73,7 @@ void tst_Posting::counter_followsTyping()
 void tst_Posting::counter_showsRestoredDraft()
 {
     writeBytes(m_dir->path() + QStringLiteral("/Settings.ini"), "[Content]\r\nText=ab,\"c d\",\r\n");
-    start();
+    showWindow();
     QCOMPARE(memo()->toPlainText(), QStringLiteral("ab\nc d\n"));
     QCOMPARE(counter(), QStringLiteral("7 文字"));
 }
@@ -115,8 +88,8 @@ void tst_Posting::blankMemo_postsNothing_data()
 void tst_Posting::blankMemo_postsNothing()
 {
     QFETCH(QString, text);
-    start();
-    type(text);
+    showWindow();
+    typeInCompose(text);
     m_window->findChild<QPushButton *>(QStringLiteral("Btn_Post"))->setFocus();
     post();
     QCOMPARE(memo()->toPlainText(), text);
@@ -146,8 +119,8 @@ void tst_Posting::post_writesExactBytes()
     QFETCH(QByteArray, bytes);
 
     store::SetAnsiCodePage(codePage);
-    start();
-    type(text);
+    showWindow();
+    typeInCompose(text);
     post();
     QVERIFY(m_platform.record->errors.isEmpty());
     // The first post of a day creates its folder.
@@ -160,9 +133,9 @@ void tst_Posting::post_writesExactBytes()
 void tst_Posting::post_newCardOnTopGrows()
 {
     makePost(postDir(), QStringLiteral("20240303120000"), "yesterday");
-    TFrm_Main &window = start();
+    TFrm_Main &window = showWindow();
     auto *grow = window.findChild<QPropertyAnimation *>(QStringLiteral("Anm_Post"));
-    type(QStringLiteral("one\ntwo"));
+    typeInCompose(QStringLiteral("one\ntwo"));
     post();
 
     QCOMPARE(cardOrder(), QStringList({"20240304090507", "20240303120000"}));
@@ -179,12 +152,12 @@ void tst_Posting::post_newCardOnTopGrows()
 
 void tst_Posting::post_whileGrowing_finishesPreviousCard()
 {
-    TFrm_Main &window = start();
-    type(QStringLiteral("first"));
+    TFrm_Main &window = showWindow();
+    typeInCompose(QStringLiteral("first"));
     post();
     PostCard *first = window.findChild<PostCard *>(QStringLiteral("Pnl_Post_20240304090507"));
     m_platform.record->clock = m_platform.record->clock.addSecs(1);
-    type(QStringLiteral("second"));
+    typeInCompose(QStringLiteral("second"));
     post();
     QCOMPARE(first->height(), cardheight::CardHeight(1, window.state().LineHeight));
     QCOMPARE(cardOrder(), QStringList({"20240304090508", "20240304090507"}));
@@ -192,10 +165,10 @@ void tst_Posting::post_whileGrowing_finishesPreviousCard()
 
 void tst_Posting::sameSecond_waitsForShownCard()
 {
-    start();
-    type(QStringLiteral("first"));
+    showWindow();
+    typeInCompose(QStringLiteral("first"));
     post();
-    type(QStringLiteral("second"));
+    typeInCompose(QStringLiteral("second"));
     post();
     QCOMPARE(m_platform.record->sleeps, QList<int>({1000}));
     QCOMPARE(cardOrder(), QStringList({"20240304090508", "20240304090507"}));
@@ -207,10 +180,10 @@ void tst_Posting::sameSecond_waitsForShownCard()
 
 void tst_Posting::sameSecond_waitsForExistingFile()
 {
-    start();
+    showWindow();
     // Written by another machine after the timeline was loaded, so it has no card.
     makePost(postDir(), QStringLiteral("20240304090507"), "from elsewhere");
-    type(QStringLiteral("mine"));
+    typeInCompose(QStringLiteral("mine"));
     post();
     QCOMPARE(m_platform.record->sleeps, QList<int>({1000}));
     QCOMPARE(readBytes(fileOf(QStringLiteral("20240304090507"))), QByteArray("from elsewhere"));
@@ -221,10 +194,10 @@ void tst_Posting::sameSecond_waitsForExistingFile()
 
 void tst_Posting::clockStandsStill_postsNothingAndReports()
 {
-    start();
+    showWindow();
     makePost(postDir(), QStringLiteral("20240304090507"), "from elsewhere");
     m_platform.record->sleepAdvancesClock = false;
-    type(QStringLiteral("mine"));
+    typeInCompose(QStringLiteral("mine"));
     post();
     QCOMPARE(m_platform.record->sleeps, QList<int>({1000, 1000, 1000, 1000, 1000}));
     QCOMPARE(m_platform.record->errors, QStringList({QString::fromUtf16(errors::PostIdTaken)}));
@@ -236,10 +209,10 @@ void tst_Posting::clockStandsStill_postsNothingAndReports()
 
 void tst_Posting::failedWrite_keepsMemo()
 {
-    start();
+    showWindow();
     // A plain file stands where the day folder should be.
     writeBytes(postDir() + QStringLiteral("/20240304"), "in the way");
-    type(QStringLiteral("keep me"));
+    typeInCompose(QStringLiteral("keep me"));
     post();
     const QString file = postDir() + QStringLiteral("/20240304/20240304090507.txt");
     QCOMPARE(m_platform.record->errors, QStringList({errors::CreateMessage(file, ENOTDIR)}));

@@ -2,7 +2,6 @@
 // writes to Settings.ini, and what it leaves alone.
 #include "F_Main.h"
 #include "PostCard.h"
-#include "cardorder.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -10,8 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEnterEvent>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,17 +45,10 @@ private slots:
 
 private:
     TFrm_Main &start();
-    template<typename T> T *child(const char *name) const
-    {
-        return m_window->findChild<T *>(QString::fromLatin1(name));
-    }
     QAction *searchItem() const { return child<QAction>("Itm_Search"); }
     QLineEdit *searchEdit() const { return child<QLineEdit>("Edit_Search"); }
     QWidget *searchPanel() const { return child<QWidget>("Pnl_Search"); }
-    void type(QWidget *widget, const QString &text);
-    void search(const QString &text);
     void clickMore() { child<QPushButton>("Btn_Load_00000000000000")->click(); }
-    QStringList cardOrder() const { return ::cardOrder(m_window.get()); }
     QString dayName(int i) const { return QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")); }
 
     // Each folder picker shown: its title and the folder it opened at.
@@ -94,29 +84,6 @@ TFrm_Main &tst_SearchBar::start()
     // Ctrl+F is a window shortcut: it reaches only the active window.
     [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(m_window.get());
     return *m_window;
-}
-
-// Keys for what a keyboard types; an input method's commit for what it composes (full-width forms).
-void tst_SearchBar::type(QWidget *widget, const QString &text)
-{
-    if (text.toLatin1() == text.toUtf8()) {
-        QTest::keyClicks(widget, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QCoreApplication::sendEvent(widget, &commit);
-}
-
-// Opens the bar when it is closed, types the text into an empty edit and clicks 検索.
-void tst_SearchBar::search(const QString &text)
-{
-    if (!searchItem()->isChecked())
-        searchItem()->trigger();
-    searchEdit()->clear();
-    type(searchEdit(), text);
-    QCOMPARE(searchEdit()->text(), text);
-    QTest::mouseClick(child<QPushButton>("Btn_Search"), Qt::LeftButton);
 }
 
 void tst_SearchBar::findTwice_opensWithoutReloadThenClosesUnfiltered_data()
@@ -384,8 +351,7 @@ void tst_SearchBar::reloadDuringEdit_endsEditWithoutWriting()
     PostCard *card = window.findChild<PostCard *>(QStringLiteral("Pnl_Post_20240301120000"));
     QVERIFY(card);
 
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(card, &enter);
+    enter(card);
     auto *edit = child<QToolButton>("Btn_Edt_Post");
     auto *del = child<QToolButton>("Btn_Del_Post");
     QCOMPARE(edit->parentWidget(), card);

@@ -1,8 +1,8 @@
 // The timeline: which posts get a card, their order, their names and their heights.
 #include "F_Main.h"
 #include "PostCard.h"
+#include "Timeline.h"
 #include "cardheight.h"
-#include "cardorder.h"
 #include "errors.h"
 #include "settings.h"
 #include "store.h"
@@ -12,6 +12,7 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -48,12 +49,14 @@ private slots:
     void height_wordWrapNeedsMoreThanRule();
     void resize_refitsEveryCard();
     void clearPosts_returnsSharedControls();
+    void removeCard_takesSharedControlsOffIt();
+    void insertCard_placesByPostId_data();
+    void insertCard_placesByPostId();
+    void setCardText_refitsAtOnce();
 
 private:
     TFrm_Main &start(int forDays = 10);
-    QStringList cardOrder() const;
     QString dayName(int i) const { return QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")); }
-    PostCard *card(const QString &id) const;
     qreal labelWidth() const;
     qreal probeLabelWidth();
     QString repeatedTo(QChar letter, qreal width) const;
@@ -80,17 +83,6 @@ TFrm_Main &tst_Timeline::start(int forDays)
 {
     writeBytes(iniPath(), "[Content]\r\nForDays=" + QByteArray::number(forDays) + "\r\n");
     return showWindow();
-}
-
-// The post IDs of the cards from the top of the timeline down.
-QStringList tst_Timeline::cardOrder() const
-{
-    return ::cardOrder(m_window.get());
-}
-
-PostCard *tst_Timeline::card(const QString &id) const
-{
-    return m_window->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + id);
 }
 
 qreal tst_Timeline::labelWidth() const
@@ -386,6 +378,73 @@ void tst_Timeline::clearPosts_returnsSharedControls()
     }
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(window.state().LoadedDays, 2);
+}
+
+// The card being removed holds the buttons, the edit memo and the grow animation.
+void tst_Timeline::removeCard_takesSharedControlsOffIt()
+{
+    makePost(postDir(), QStringLiteral("20240304000001"), "a");
+    makePost(postDir(), QStringLiteral("20240304000002"), "b");
+    TFrm_Main &window = start();
+    PostCard *newest = card(QStringLiteral("20240304000002"));
+    auto *grow = window.findChild<QPropertyAnimation *>(QStringLiteral("Anm_Post"));
+    QCOMPARE(grow->targetObject(), newest);
+    enter(newest);
+    QPointer<QWidget> memo = child<QWidget>("Memo_Edt");
+    QPointer<QWidget> edit = editButton();
+    QPointer<QWidget> del = deleteButton();
+    QCOMPARE(memo->parentWidget(), newest);
+    QCOMPARE(edit->parentWidget(), newest);
+
+    window.findChild<Timeline *>()->removeCard(newest);
+    QCOMPARE(cardOrder(), QStringList({"20240304000001"}));
+    QCOMPARE(grow->targetObject(), nullptr);
+    for (const QPointer<QWidget> &shared : {memo, edit, del}) {
+        QVERIFY(shared);
+        QVERIFY2(!shared->isVisible(), qPrintable(shared->objectName()));
+        QVERIFY2(!qobject_cast<PostCard *>(shared->parentWidget()), qPrintable(shared->objectName()));
+    }
+    // They come back at the next card entered.
+    enter(card(QStringLiteral("20240304000001")));
+    QCOMPARE(edit->parentWidget(), card(QStringLiteral("20240304000001")));
+    QVERIFY(edit->isVisible());
+}
+
+void tst_Timeline::insertCard_placesByPostId_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("newest") << "20240305000000" << QStringList({"20240305000000", "20240304000000", "20240302000000"});
+    QTest::newRow("between") << "20240303000000" << QStringList({"20240304000000", "20240303000000", "20240302000000"});
+    QTest::newRow("oldest") << "20240301000000" << QStringList({"20240304000000", "20240302000000", "20240301000000"});
+}
+
+void tst_Timeline::insertCard_placesByPostId()
+{
+    QFETCH(QString, id);
+    QFETCH(QStringList, order);
+    makePost(postDir(), QStringLiteral("20240302000000"), "older");
+    makePost(postDir(), QStringLiteral("20240304000000"), "newer");
+    TFrm_Main &window = start();
+    auto *timeline = window.findChild<Timeline *>();
+    PostCard *inserted = timeline->newCard(id, QStringLiteral("one\ntwo"), store::DateTextOf(id));
+    timeline->fitCard(inserted);
+    timeline->insertCard(inserted);
+    QCOMPARE(cardOrder(), order);
+    QCOMPARE(timeline->card(id), inserted);
+    QVERIFY(inserted->isVisible());
+    QCOMPARE(inserted->height(), cardheight::CardHeight(2, window.state().LineHeight));
+}
+
+void tst_Timeline::setCardText_refitsAtOnce()
+{
+    makePost(postDir(), QStringLiteral("20240304000001"), "one line");
+    TFrm_Main &window = start();
+    PostCard *shown = card(QStringLiteral("20240304000001"));
+    QCOMPARE(shown->height(), cardheight::CardHeight(1, window.state().LineHeight));
+    window.findChild<Timeline *>()->setCardText(shown, QStringLiteral("a\nb\nc"));
+    QCOMPARE(shown->text(), QStringLiteral("a\nb\nc"));
+    QCOMPARE(shown->height(), cardheight::CardHeight(3, window.state().LineHeight));
 }
 
 QTEST_MAIN(tst_Timeline)

@@ -1,12 +1,24 @@
-// Where every window test starts: a fresh temporary folder that stands for the executable's, a
-// fake platform, and the main window over them.
+// Where every window test starts, and how it drives the window: a fresh temporary folder that
+// stands for the executable's, a fake platform, the main window over them, and the user's steps
+// (enter a card, edit it, post, search) as the window sees them.
 #pragma once
 
 #include "F_Main.h"
+#include "PostCard.h"
+#include "cardorder.h"
+#include "store.h"
 #include "testplatform.h"
 
+#include <QAction>
+#include <QEnterEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -37,6 +49,81 @@ protected:
     }
     QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
     QString iniPath() const { return m_dir->path() + QStringLiteral("/Settings.ini"); }
+    QString fileOf(const QString &id) const { return store::PostFileOf(postDir(), id); }
+
+    // A component of the window by name; a missing one ends the test run with its name.
+    template<typename T> T *child(const QString &name) const
+    {
+        T *found = m_window->findChild<T *>(name);
+        if (!found)
+            qFatal("no %s", qPrintable(name));
+        return found;
+    }
+    template<typename T> T *child(const char *name) const { return child<T>(QString::fromLatin1(name)); }
+    // The card of a post ID, or nullptr.
+    PostCard *card(const QString &id) const
+    {
+        return m_window->findChild<PostCard *>(QStringLiteral("Pnl_Post_") + id);
+    }
+    // The post IDs of the cards from the top of the timeline down.
+    QStringList cardOrder() const { return cardOrder(m_window.get()); }
+    static QStringList cardOrder(const QWidget *window) { return ::cardOrder(window); }
+    QToolButton *editButton() const { return child<QToolButton>("Btn_Edt_Post"); }
+    QToolButton *deleteButton() const { return child<QToolButton>("Btn_Del_Post"); }
+
+    // The pointer comes onto a card.
+    static void enter(QWidget *card)
+    {
+        const QPointF inside(5, 5);
+        QEnterEvent event(inside, inside, card->mapToGlobal(inside));
+        QCoreApplication::sendEvent(card, &event);
+    }
+    // The pointer comes onto the timeline's own background, outside every card.
+    void enterBackground() const
+    {
+        QWidget *content = child<QScrollArea>("Box_Post")->widget();
+        const QPointF corner(1, 1);
+        QEnterEvent event(corner, corner, content->mapToGlobal(corner));
+        QCoreApplication::sendEvent(content, &event);
+    }
+    // The pointer comes onto the card and clicks 編集.
+    void startEdit(PostCard *card) const
+    {
+        enter(card);
+        QTest::mouseClick(editButton(), Qt::LeftButton);
+    }
+    // Text into the compose memo, and 投稿.
+    void typeInCompose(const QString &text) const
+    {
+        auto *memo = child<QPlainTextEdit>("Memo_Post");
+        memo->setFocus();
+        memo->insertPlainText(text);
+    }
+    void post() const { child<QPushButton>("Btn_Post")->click(); }
+    // Keys for what a keyboard types; an input method's commit for what it composes (full-width
+    // forms).
+    static void type(QWidget *widget, const QString &text)
+    {
+        if (text.toLatin1() == text.toUtf8()) {
+            QTest::keyClicks(widget, text);
+            return;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(widget, &commit);
+    }
+    // Opens the search bar when it is closed, types the text into an empty edit and clicks 検索.
+    void search(const QString &text) const
+    {
+        auto *item = child<QAction>("Itm_Search");
+        auto *edit = child<QLineEdit>("Edit_Search");
+        if (!item->isChecked())
+            item->trigger();
+        edit->clear();
+        type(edit, text);
+        QCOMPARE(edit->text(), text);
+        QTest::mouseClick(child<QPushButton>("Btn_Search"), Qt::LeftButton);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TFrm_Main> m_window;

@@ -1,0 +1,212 @@
+#include "CardActions.h"
+
+#include "PostCard.h"
+#include "memotext.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The buttons' font: 10 device-independent pixels, the unit the design sizes are given in.
+constexpr int CaptionPixels = 10;
+
+// The buttons keep their design sizes, so a caption too wide for its button (キャンセル is five
+// full-width characters in 45 pixels) gets a smaller font rather than losing characters.
+void fitCaption(QToolButton *button)
+{
+    QFont font = button->font();
+    font.setPixelSize(CaptionPixels);
+    const int room = button->width() - 4;
+    const int needed = QFontMetrics(font).horizontalAdvance(button->text());
+    if (needed > room)
+        font.setPixelSize(std::max(7, CaptionPixels * room / needed));
+    button->setFont(font);
+}
+
+QToolButton *makeButton(const QString &name, const QString &caption, const QRect &place, QWidget *home)
+{
+    auto *button = new QToolButton(home);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setGeometry(place);
+    button->hide();
+    fitCaption(button);
+    button->setAutoRaise(true);
+    QPalette grey = button->palette();
+    grey.setColor(QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    button->setPalette(grey);
+    return button;
+}
+
+} // namespace
+
+CardActions::CardActions(QWidget *buttonHome, QObject *parent) : QObject(parent), m_buttonHome(buttonHome)
+{
+    // The buttons wait far outside the visible part until a card takes them.
+    m_editButton =
+        makeButton(QStringLiteral("Btn_Edt_Post"), QStringLiteral("編集"), QRect(3270, 1372, 40, 20), buttonHome);
+    m_deleteButton =
+        makeButton(QStringLiteral("Btn_Del_Post"), QStringLiteral("削除"), QRect(3634, 1372, 40, 20), buttonHome);
+}
+
+void CardActions::adopt(QPlainTextEdit *editMemo, QPropertyAnimation *grow, QPropertyAnimation *shrink)
+{
+    m_editMemo = editMemo;
+    m_memoHome = editMemo->parentWidget();
+    m_grow = grow;
+    m_shrink = shrink;
+}
+
+PostCard *CardActions::holder() const
+{
+    return qobject_cast<PostCard *>(m_editButton->parentWidget());
+}
+
+PostCard *CardActions::target() const
+{
+    return m_shrinking ? nullptr : holder();
+}
+
+void CardActions::showOn(PostCard *card)
+{
+    m_deleteButton->setParent(card);
+    m_editButton->setParent(card);
+    placeButtons(card);
+    m_deleteButton->show();
+    m_editButton->show();
+    m_editMemo->setParent(card);
+    m_editMemo->hide();
+}
+
+void CardActions::hide()
+{
+    m_deleteButton->hide();
+    m_editButton->hide();
+}
+
+void CardActions::beginEdit(PostCard *card)
+{
+    m_editMemo->setParent(card);
+    placeMemo(card);
+    // The whole post, also where the card shows it shortened.
+    memotext::SetText(m_editMemo, card->text());
+    m_editMemo->show();
+    m_editMemo->setFocus();
+    card->textLabel()->hide();
+    setCaptions(true);
+}
+
+void CardActions::endEdit()
+{
+    setCaptions(false);
+    m_editMemo->hide();
+    if (auto *card = qobject_cast<PostCard *>(m_editMemo->parentWidget()))
+        card->textLabel()->show();
+}
+
+QString CardActions::editedText() const
+{
+    return memotext::Text(m_editMemo);
+}
+
+void CardActions::restGrowOn(PostCard *card)
+{
+    if (m_grow->state() == QAbstractAnimation::Running)
+        m_grow->setCurrentTime(m_grow->duration());
+    m_grow->setTargetObject(card);
+}
+
+void CardActions::grow(PostCard *card)
+{
+    m_grow->setTargetObject(card);
+    m_grow->setStartValue(0);
+    m_grow->setEndValue(card->height());
+    m_grow->start();
+}
+
+void CardActions::growFinished()
+{
+    m_grow->setTargetObject(nullptr);
+}
+
+void CardActions::shrink(PostCard *card)
+{
+    m_shrinking = card;
+    m_shrink->setTargetObject(card);
+    m_shrink->setStartValue(card->height());
+    m_shrink->start();
+}
+
+PostCard *CardActions::takeShrunk()
+{
+    PostCard *card = m_shrinking;
+    m_shrinking = nullptr;
+    m_shrink->setTargetObject(nullptr);
+    return card;
+}
+
+void CardActions::takeHome(const PostCard *card)
+{
+    if (!card || holder() == card) {
+        for (QToolButton *button : {m_deleteButton, m_editButton}) {
+            button->setParent(m_buttonHome);
+            button->hide();
+        }
+    }
+    if (!card || m_editMemo->parentWidget() == card) {
+        m_editMemo->setParent(m_memoHome);
+        m_editMemo->hide();
+    }
+    if (!card || m_grow->targetObject() == card) {
+        m_grow->stop();
+        m_grow->setTargetObject(nullptr);
+    }
+    if (!card || m_shrink->targetObject() == card) {
+        m_shrink->stop();
+        m_shrink->setTargetObject(nullptr);
+        m_shrinking = nullptr;
+    }
+}
+
+void CardActions::keepPlace(const PostCard *card)
+{
+    if (holder() == card)
+        placeButtons(card);
+    if (m_editMemo && m_editMemo->parentWidget() == card)
+        placeMemo(card);
+}
+
+// The edit button 100 and the delete button 50 left of the card's right edge, both 25 above
+// its bottom.
+void CardActions::placeButtons(const PostCard *card)
+{
+    m_deleteButton->move(card->width() - 50, card->height() - 25);
+    m_editButton->move(card->width() - 100, card->height() - 25);
+}
+
+// The memo reaches 5 beyond the text label on the left, the right and the top, and ends level
+// with the label's bottom.
+void CardActions::placeMemo(const PostCard *card)
+{
+    const QRect place = card->textRect().adjusted(-5, -5, 5, 0);
+    m_editMemo->setFixedHeight(place.height());
+    m_editMemo->setGeometry(place);
+}
+
+void CardActions::setCaptions(bool editing)
+{
+    m_editing = editing;
+    m_editButton->setText(editing ? QStringLiteral("保存") : QStringLiteral("編集"));
+    m_editButton->setToolTip(editing ? QStringLiteral("保存 (Ctrl+Enter)") : QString());
+    m_deleteButton->setText(editing ? QStringLiteral("キャンセル") : QStringLiteral("削除"));
+    m_deleteButton->setToolTip(editing ? QStringLiteral("キャンセル (Esc)") : QString());
+    m_deleteButton->resize(editing ? 45 : 40, m_deleteButton->height());
+    fitCaption(m_editButton);
+    fitCaption(m_deleteButton);
+}
