@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <clocale>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,13 +297,62 @@ private slots:
         QVERIFY(QFileInfo(m_postDir + QStringLiteral("/20240304")).isSymLink());
     }
 
-    void ensureDayFolder_failureShowsInTheWrite()
+    void ensureDayFolder_failure_namesFileAndReason_data()
     {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("error");
+        QTest::newRow("post folder is a file") << "file" << ENOTDIR;
+        QTest::newRow("a file above the post folder") << "file above" << ENOTDIR;
+        QTest::newRow("day folder is a file") << "day file" << ENOTDIR;
+        QTest::newRow("day folder is a link loop") << "day loop" << ELOOP;
+    }
+
+    // The reason is that of the folder that could not be made, not the missing folder that the
+    // write would meet next.
+    void ensureDayFolder_failure_namesFileAndReason()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, error);
         const QString id = QStringLiteral("20240304090507");
-        writeBytes(m_postDir, "a file, not a folder");
-        store::EnsureDayFolder(m_postDir, id);
+        QString postDir = m_postDir;
+        if (what == u"file")
+            writeBytes(m_postDir, "a file, not a folder");
+        if (what == u"file above") {
+            writeBytes(m_postDir, "a file, not a folder");
+            postDir = m_postDir + QStringLiteral("/inner");
+        }
+        if (what == u"day file")
+            writeBytes(store::DayFolderOf(m_postDir, id), "x");
+        if (what == u"day loop") {
+            QVERIFY(QDir().mkpath(m_postDir));
+            QVERIFY(QFile::link(store::DayFolderOf(m_postDir, id), store::DayFolderOf(m_postDir, id)));
+        }
+        const QString file = store::PostFileOf(postDir, id);
+        QCOMPARE(errorOf([&] { store::EnsureDayFolder(postDir, id); }), errors::CreateMessage(file, error));
+        QCOMPARE(errors::CreateMessage(file, error),
+                 QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(file, errors::SystemDescription(error)));
+    }
+
+    // Root makes folders anywhere, so this runs again as a user whom the mode stops.
+    void ensureDayFolder_readOnlyParent_reportsPermissionDenied()
+    {
+        if (::geteuid() == 0) {
+            const std::optional<testutil::Run> run =
+                testutil::runAsNobody({QString::fromLatin1(QTest::currentTestFunction())});
+            if (!run)
+                QSKIP("no unprivileged user can run this program here");
+            QVERIFY2(run->exitCode == 0, run->output.constData());
+            return;
+        }
+        QVERIFY(QDir().mkpath(m_postDir));
+        QVERIFY(QFile::setPermissions(m_postDir, QFile::ReadOwner | QFile::ExeOwner));
+        const auto restore = qScopeGuard(
+            [&] { QFile::setPermissions(m_postDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const QString id = QStringLiteral("20240304090507");
         const QString file = store::PostFileOf(m_postDir, id);
-        QCOMPARE(errorOf([&] { store::WritePost(file, {QStringLiteral("x")}); }), errors::CreateMessage(file, ENOTDIR));
+        QCOMPARE(errorOf([&] { store::EnsureDayFolder(m_postDir, id); }),
+                 QStringLiteral("ファイル \"%1\" を作成できません。Permission denied").arg(file));
+        QVERIFY(!QFileInfo::exists(store::DayFolderOf(m_postDir, id)));
     }
 
     void readPost_encodings_data()
@@ -694,6 +745,7 @@ private slots:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
+        // The reason, after the name of the post file and the action.
         QTest::newRow("file already removed") << "nofile" << errors::SystemDescription(ENOENT);
         QTest::newRow("post file is a folder") << "folder" << errors::SystemDescription(EISDIR);
         QTest::newRow("day folder missing") << "noday" << NotFound;
@@ -719,7 +771,8 @@ private slots:
         if (what == u"dayfile")
             writeBytes(store::DayFolderOf(postDir, id), "x");
 
-        QCOMPARE(errorOf([&] { store::DeletePost(postDir, id); }), message);
+        QCOMPARE(errorOf([&] { store::DeletePost(postDir, id); }),
+                 QStringLiteral("ファイル \"%1\" を削除できません。%2").arg(store::PostFileOf(postDir, id), message));
         if (what == u"folder")
             QVERIFY(QFileInfo(store::PostFileOf(postDir, id)).isDir());
     }
@@ -750,7 +803,8 @@ private slots:
             QCOMPARE(message, QStringLiteral("(no error)"));
             QVERIFY(!QFileInfo::exists(file));
         } else {
-            QCOMPARE(message, errors::SystemDescription(EACCES));
+            QCOMPARE(message, errors::DeleteMessage(file, errors::SystemDescription(EACCES)));
+            QCOMPARE(message, QStringLiteral("ファイル \"%1\" を削除できません。Permission denied").arg(file));
             QCOMPARE(readBytes(file), QByteArray("protected"));
         }
     }

@@ -89,12 +89,12 @@ void TestWholeFile::readSpecialFile_refusedWithoutBlocking()
     if (kind == u"device")
         file = QStringLiteral("/dev/null");
 
-    QCOMPARE(errorOf([&] { ReadWholeFile(file); }), errors::OpenMessage(file, reason));
+    QCOMPARE(errorOf([&] { ReadWholeFile(file, 1024); }), errors::OpenMessage(file, reason));
 }
 
 void TestWholeFile::readFolder_failsWithIsADirectory()
 {
-    QCOMPARE(errorOf([&] { ReadWholeFile(m_dir->path()); }), errors::OpenMessage(m_dir->path(), EISDIR));
+    QCOMPARE(errorOf([&] { ReadWholeFile(m_dir->path(), 1024); }), errors::OpenMessage(m_dir->path(), EISDIR));
 }
 
 void TestWholeFile::writeThroughSymlink_replacesTargetKeepsLink_data()
