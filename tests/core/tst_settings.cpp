@@ -508,14 +508,7 @@ void TestSettings::writeWhereFolderCannotBeMade_failsWithItsReason()
 // Root makes folders anywhere, so this runs again as a user whom the mode stops.
 void TestSettings::writeUnderReadOnlyFolder_reportsPermissionDenied()
 {
-    if (::geteuid() == 0) {
-        const std::optional<testutil::Run> run =
-            testutil::runAsNobody({QString::fromLatin1(QTest::currentTestFunction())});
-        if (!run)
-            QSKIP("no unprivileged user can run this program here");
-        QVERIFY2(run->exitCode == 0, run->output.constData());
-        return;
-    }
+    NOBRISK_RERUN_AS_NOBODY_IF_ROOT();
     const QString parent = m_dir->filePath(u"readonly"_s);
     QVERIFY(QDir().mkpath(parent));
     QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));

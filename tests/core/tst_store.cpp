@@ -336,14 +336,7 @@ private slots:
     // Root makes folders anywhere, so this runs again as a user whom the mode stops.
     void ensureDayFolder_readOnlyParent_reportsPermissionDenied()
     {
-        if (::geteuid() == 0) {
-            const std::optional<testutil::Run> run =
-                testutil::runAsNobody({QString::fromLatin1(QTest::currentTestFunction())});
-            if (!run)
-                QSKIP("no unprivileged user can run this program here");
-            QVERIFY2(run->exitCode == 0, run->output.constData());
-            return;
-        }
+        NOBRISK_RERUN_AS_NOBODY_IF_ROOT();
         QVERIFY(QDir().mkpath(m_postDir));
         QVERIFY(QFile::setPermissions(m_postDir, QFile::ReadOwner | QFile::ExeOwner));
         const auto restore = qScopeGuard(
