@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace testutil {
 
@@ -36,5 +37,24 @@ struct Run
 // pass by. Nothing when that user cannot run it here: no setpriv, or the program or the
 // temporary folder out of that user's reach.
 std::optional<Run> runAsNobody(const QStringList &arguments);
+
+} // namespace testutil
+
+// For a test of permissions that root would pass by: run as root, the test function runs again
+// as nobody and its result is this run's (skipped when nobody cannot run it); otherwise the
+// test goes on.
+#define NOBRISK_RERUN_AS_NOBODY_IF_ROOT()                                                                              \
+    do {                                                                                                               \
+        if (::geteuid() == 0) {                                                                                        \
+            const std::optional<testutil::Run> run =                                                                   \
+                testutil::runAsNobody({QString::fromLatin1(QTest::currentTestFunction())});                            \
+            if (!run)                                                                                                  \
+                QSKIP("no unprivileged user can run this program here");                                               \
+            QVERIFY2(run->exitCode == 0, run->output.constData());                                                     \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
+
+namespace testutil {
 
 } // namespace testutil

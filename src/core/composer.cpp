@@ -3,8 +3,6 @@
 #include "errors.h"
 #include "store.h"
 
-#include <QFileInfo>
-
 namespace composer {
 
 int CharacterCount(const QString &text)
@@ -33,16 +31,19 @@ QString FreePostId(const std::function<QDateTime()> &now, const std::function<vo
 QString MakePost(const QString &postDir, const QStringList &lines, const std::function<QDateTime()> &now,
                  const std::function<void(int ms)> &sleep, const std::function<bool(const QString &postId)> &isTaken)
 {
-    // Taken: a post file of that second exists (written by us, another program or machine), or
-    // the caller knows the ID otherwise.
+    // The check is the creation itself: a second is free when its post file could be made
+    // without replacing a file. A post file that another program makes between a check and the
+    // write is never replaced; this post takes the next free second instead.
+    QString postFile;
     const QString id = FreePostId(now, sleep, [&](const QString &candidate) {
-        return (isTaken && isTaken(candidate)) || QFileInfo::exists(store::PostFileOf(postDir, candidate));
+        if (isTaken && isTaken(candidate))
+            return true;
+        store::EnsureDayFolder(postDir, candidate);
+        postFile = store::PostFileOf(postDir, candidate);
+        return !store::CreatePost(postFile, lines);
     });
     if (id.isEmpty())
         throw NobriskError(QString::fromUtf16(errors::PostIdTaken));
-    store::EnsureDayFolder(postDir, id);
-    const QString postFile = store::PostFileOf(postDir, id);
-    store::WritePost(postFile, lines);
     return postFile;
 }
 

@@ -27,7 +27,8 @@ QString FreePostId(const std::function<QDateTime()> &now, const std::function<vo
 
 // Makes a new post of the lines, as "Post It !" does: the post ID of now or of the next free
 // second (isTaken adds IDs the caller knows to be taken, such as shown cards), its day folder
-// and its file. Returns the post file; fails with the store's message, or PostIdTaken.
+// and its file. An existing file is never replaced, also not one that another program writes at
+// the same moment. Returns the post file; fails with the store's message, or PostIdTaken.
 QString MakePost(const QString &postDir, const QStringList &lines, const std::function<QDateTime()> &now,
                  const std::function<void(int ms)> &sleep,
                  const std::function<bool(const QString &postId)> &isTaken = {});

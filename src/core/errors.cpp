@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 NobriskError::NobriskError(const QString &message) : std::runtime_error(message.toStdString())
 {
@@ -35,8 +37,36 @@ QString ListMessage(const QString &folder, const QString &reason)
 
 QString CreateMessage(const QString &path, int errorNumber)
 {
-    return QStringLiteral("ファイル \"%1\" を作成できません。%2")
-        .arg(QFileInfo(path).absoluteFilePath(), SystemDescription(errorNumber));
+    return CreateMessage(path, SystemDescription(errorNumber));
+}
+
+QString CreateMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(QFileInfo(path).absoluteFilePath(), reason);
+}
+
+QString DeleteMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("ファイル \"%1\" を削除できません。%2").arg(QFileInfo(path).absoluteFilePath(), reason);
+}
+
+QString PostDirMessage(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("%1 はポストの保存先にできません。%2").arg(QFileInfo(folder).absoluteFilePath(), reason);
+}
+
+QString TooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("ファイルが大きすぎます (上限 %1 MiB)").arg(maxBytes / (1024 * 1024));
+}
+
+QString FileFailure(const QString &path, const std::exception &e)
+{
+    if (const auto *error = dynamic_cast<const NobriskError *>(&e))
+        return error->message();
+    if (dynamic_cast<const std::bad_alloc *>(&e) != nullptr)
+        return OpenMessage(path, QStringLiteral("メモリが足りません"));
+    return OpenMessage(path, QString::fromUtf8(e.what()));
 }
 
 QString SkippedFiles(const QStringList &messages)
@@ -48,12 +78,14 @@ QString SkippedFiles(const QStringList &messages)
 
 QString ConflictingCopies(const QStringList &copies)
 {
-    QStringList paths;
-    for (const QString &copy : copies)
-        paths.append(QFileInfo(copy).absoluteFilePath());
+    QStringList lines;
+    for (const QString &copy : copies.first(std::min<qsizetype>(copies.size(), MaxNamedCopies)))
+        lines.append(QFileInfo(copy).absoluteFilePath());
+    if (copies.size() > MaxNamedCopies)
+        lines.append(QStringLiteral("ほかに %1 件").arg(copies.size() - MaxNamedCopies));
     return QStringLiteral("次のファイルは同じ時刻のポストと内容が異なるため、タイムラインに表示していません。"
                           "ビューワーで確認してください\n") +
-           paths.join(u'\n');
+           lines.join(u'\n');
 }
 
 QString DialogText(const QString &message)

@@ -5,10 +5,12 @@
 
 #include "errors.h"
 #include "inifile.h"
+#include "makefolders.h"
 #include "textlines.h"
 #include "wholefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -31,7 +33,16 @@ QByteArray readFileIfExists(const QString &path)
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
         return {};
-    return ReadWholeFile(path);
+    return ReadWholeFile(path, MaxFileBytes);
+}
+
+// Replaces the file, making its folder first when it is missing: a folder that cannot be made
+// is reported with the system's reason, not as the missing folder the write would then find.
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    if (const int error = MakeFolders(QFileInfo(path).path()))
+        throw NobriskError(errors::CreateMessage(path, error));
+    WriteFileAtomically(path, bytes);
 }
 
 bool isDigitOf(QChar c, int base, int *digit)
@@ -145,7 +156,7 @@ void WriteSettings(const QString &iniPath, const Settings &values)
     document.setValue(Content, u"Text"_s, draftValue(values.Text));
     document.setValue(Content, u"StayOnTop"_s, values.StayOnTop ? u"1"_s : u"0"_s);
     document.setValue(Content, u"CheckDel"_s, values.CheckDel ? u"1"_s : u"0"_s);
-    WriteFileAtomically(iniPath, document.toBytes());
+    writeFile(iniPath, document.toBytes());
 }
 
 // The reader takes a value from its first non-blank character to its last, so a folder whose
@@ -153,7 +164,7 @@ void WriteSettings(const QString &iniPath, const Settings &values)
 // quoting scheme that no other reader of the file would know.
 void WriteDraft(const QString &iniPath, const QStringList &lines)
 {
-    WriteFileAtomically(iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"Text"_s, draftValue(lines)));
+    writeFile(iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"Text"_s, draftValue(lines)));
 }
 
 void WritePostDir(const QString &iniPath, const QString &postDir)
@@ -162,7 +173,7 @@ void WritePostDir(const QString &iniPath, const QString &postDir)
     if (postDir.contains(u'\r') || postDir.contains(u'\n'))
         throw NobriskError(failure);
     try {
-        WriteFileAtomically(iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"PostDir"_s, postDir));
+        writeFile(iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"PostDir"_s, postDir));
     } catch (const NobriskError &) {
         throw NobriskError(failure);
     }

@@ -7,6 +7,9 @@
 
 namespace settings {
 
+// A Settings.ini larger than this is not read: it holds a few keys and one draft.
+inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
 struct Settings
 {
     int Left = 0, Top = 0, Width = 280, Height = 480, ForDays = 10;

@@ -5,11 +5,11 @@
 #include "ansicodepage.h"
 #include "bytemark.h"
 #include "errors.h"
+#include "makefolders.h"
 #include "settings.h"
 #include "textlines.h"
 #include "wholefile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -37,6 +37,30 @@ constexpr qsizetype MaxFilePath = 260;
 QString joined(const QString &folder, const QString &name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// Whether a post folder exists, and why it cannot be listed when it cannot.
+struct PostDirState
+{
+    bool exists = false;
+    QString problem;
+};
+
+PostDirState postDirState(const QString &postDir)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(postDir).constData(), &st) != 0)
+        return {false, errno == ENOENT ? QString() : errors::SystemDescription(errno)};
+    return {true, S_ISDIR(st.st_mode) ? QString() : QString::fromUtf16(errors::NotAFolder)};
+}
+
+QByteArray postBytes(const QString &postFile, const QStringList &lines)
+{
+    QByteArray bytes = ansi::EncodeWithMark(lines.join(QStringLiteral("\r\n")));
+    // A post the reader would refuse is not written: the text stays where it was typed.
+    if (bytes.size() > MaxPostFileBytes)
+        throw NobriskError(errors::CreateMessage(postFile, errors::TooLarge(MaxPostFileBytes)));
+    return bytes;
 }
 
 QString decodePost(const QByteArray &bytes)
@@ -171,21 +195,25 @@ QString PostFileOf(const QString &postDir, const QString &postId)
 
 void EnsureDayFolder(const QString &postDir, const QString &postId)
 {
-    const QString dayFolder = DayFolderOf(postDir, postId);
-    if (QFileInfo(dayFolder).isDir())
-        return;
-    // A failure shows up as the create message of the write that follows.
-    QDir().mkpath(dayFolder);
+    // Reported as the write that follows would fail, but with the reason the folder could not be
+    // made, which that write would only see as a missing folder.
+    if (const int error = MakeFolders(DayFolderOf(postDir, postId)))
+        throw NobriskError(errors::CreateMessage(PostFileOf(postDir, postId), error));
 }
 
 void WritePost(const QString &postFile, const QStringList &lines)
 {
-    WriteFileAtomically(postFile, ansi::EncodeWithMark(lines.join(QStringLiteral("\r\n"))));
+    WriteFileAtomically(postFile, postBytes(postFile, lines));
+}
+
+bool CreatePost(const QString &postFile, const QStringList &lines)
+{
+    return CreateNewFile(postFile, postBytes(postFile, lines));
 }
 
 QString ReadPostText(const QString &postFile)
 {
-    const QString text = decodePost(ReadWholeFile(postFile));
+    const QString text = decodePost(ReadWholeFile(postFile, MaxPostFileBytes));
     QString result = textlines::Split(text).join(QStringLiteral("\r\n"));
     if (text.endsWith(QStringLiteral("\r\n")))
         result += QStringLiteral("\r\n");
@@ -194,7 +222,7 @@ QString ReadPostText(const QString &postFile)
 
 QStringList ReadPostLines(const QString &postFile)
 {
-    return DecodePostLines(ReadWholeFile(postFile));
+    return DecodePostLines(ReadWholeFile(postFile, MaxPostFileBytes));
 }
 
 QStringList DecodePostLines(const QByteArray &bytes)
@@ -205,23 +233,41 @@ QStringList DecodePostLines(const QByteArray &bytes)
 void DeletePost(const QString &postDir, const QString &postId)
 {
     const QString postFile = PostFileOf(postDir, postId);
+    const auto fail = [&postFile](const QString &reason) {
+        throw NobriskError(errors::DeleteMessage(postFile, reason));
+    };
     if (postFile.size() >= MaxFilePath)
-        throw NobriskError(QString::fromUtf16(errors::PathTooLong));
+        fail(QString::fromUtf16(errors::PathTooLong));
     if (!QFileInfo(DayFolderOf(postDir, postId)).isDir())
-        throw NobriskError(QString::fromUtf16(errors::PathNotFound));
+        fail(QString::fromUtf16(errors::PathNotFound));
     const QByteArray path = QFile::encodeName(postFile);
     // A post the user made read-only is protected from the delete as from the writer, although
     // the system would remove it: only the folder's permissions decide that.
     struct stat st;
     if (::lstat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && IsReadOnlyMode(st.st_mode))
-        throw NobriskError(errors::SystemDescription(EACCES));
+        fail(errors::SystemDescription(EACCES));
     if (::unlink(path.constData()) != 0)
-        throw NobriskError(errors::SystemDescription(errno));
+        fail(errors::SystemDescription(errno));
 }
 
 QStringList ListDayFolders(const QString &postDir)
 {
     return listedOrThrow(postDir, Want::Folders);
+}
+
+QStringList ListDayFoldersIfAny(const QString &postDir)
+{
+    const PostDirState state = postDirState(postDir);
+    if (!state.problem.isEmpty())
+        throw NobriskError(errors::ListMessage(postDir, state.problem));
+    return state.exists ? ListDayFolders(postDir) : QStringList();
+}
+
+void CheckPostDir(const QString &folder)
+{
+    const PostDirState state = postDirState(folder);
+    if (!state.problem.isEmpty())
+        throw NobriskError(errors::PostDirMessage(folder, state.problem));
 }
 
 QStringList ListPostFiles(const QString &dayFolder)

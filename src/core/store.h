@@ -10,16 +10,29 @@
 
 namespace store {
 
+// A post file larger than this is neither read nor written: far above any typed note, and
+// small enough that a whole post fits in memory many times over.
+inline constexpr qint64 MaxPostFileBytes = 16 * 1024 * 1024;
+
 QString MakePostId(const QDateTime &localTime);
 QString DayFolderOf(const QString &postDir, const QString &postId);
 QString PostFileOf(const QString &postDir, const QString &postId);
 void EnsureDayFolder(const QString &postDir, const QString &postId);
 void WritePost(const QString &postFile, const QStringList &lines);
+// WritePost for a new post: false, writing nothing, when a file of that name exists, also one
+// that another program makes at the same moment.
+bool CreatePost(const QString &postFile, const QStringList &lines);
 QString ReadPostText(const QString &postFile);
 QStringList ReadPostLines(const QString &postFile);
 QStringList DecodePostLines(const QByteArray &bytes); // the lines of a post file's bytes
 void DeletePost(const QString &postDir, const QString &postId);
 QStringList ListDayFolders(const QString &postDir);
+// ListDayFolders for the start: a post folder that does not exist yet has no day folders (the
+// first post makes it); one that cannot be listed fails with a message that names it.
+QStringList ListDayFoldersIfAny(const QString &postDir);
+// Refuses a folder chosen for the posts when something other than a folder has its name or the
+// system cannot reach it (a link loop), with a message that names it. A missing folder passes.
+void CheckPostDir(const QString &folder);
 QStringList ListPostFiles(const QString &dayFolder);
 // ListPostFiles for a load that goes on past a day folder it cannot list: that folder gives no
 // files, and a message that names it is appended to skipped.

@@ -53,9 +53,9 @@ void AddRow(RangeRows &fill, const QString &postFile)
     try {
         const QStringList lines = store::ReadPostLines(postFile);
         fill.rows.append({store::DateTextOf(store::PostIdOfFile(postFile)), RowText(lines), lines.join(u'\n')});
-    } catch (const NobriskError &e) {
+    } catch (const std::exception &e) {
         // One unreadable file must not cost the user the rest of the range.
-        fill.skipped.append(e.message());
+        fill.skipped.append(errors::FileFailure(postFile, e));
     }
 }
 

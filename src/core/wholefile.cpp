@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +98,7 @@ void syncFolder(const QByteArray &folder)
 
 } // namespace
 
-QByteArray ReadWholeFile(const QString &path)
+QByteArray ReadWholeFile(const QString &path, qint64 maxBytes)
 {
     // Non-blocking, so that opening a named pipe or a device returns at once; the type is
     // checked before anything is read.
@@ -112,11 +113,15 @@ QByteArray ReadWholeFile(const QString &path)
         throw NobriskError(errors::OpenMessage(path, EISDIR));
     if (!S_ISREG(st.st_mode))
         throw NobriskError(errors::OpenMessage(path, QString::fromUtf16(errors::NotAFile)));
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    // The size is checked on the open file, so a file swapped in after a check by name cannot
+    // slip past it; and the buffer is made once at that size, never grown: a file that grows
+    // while it is read is read as it was when opened.
+    if (st.st_size > maxBytes)
+        throw NobriskError(errors::OpenMessage(path, errors::TooLarge(maxBytes)));
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
         if (n == 0)
             break;
         if (n < 0) {
@@ -124,10 +129,62 @@ QByteArray ReadWholeFile(const QString &path)
                 continue;
             throw NobriskError(errors::OpenMessage(path, errno));
         }
-        bytes.append(chunk, n);
+        filled += n;
     }
+    bytes.truncate(filled);
     return bytes;
 }
+
+namespace {
+
+// Writes bytes to a new temporary file beside target and syncs it. An existing target (given
+// by its stat) hands its permissions and, where the system lets this process, its owner to
+// it: an edit by root keeps a user's file theirs. Returns the temporary file's path; on
+// failure nothing is left behind.
+QByteArray writeTemporary(const QString &path, const QByteArray &target, const QByteArray &bytes,
+                          const struct stat *existing)
+{
+    QByteArray temp;
+    const int fd = createTemporary(target, &temp);
+    if (fd < 0)
+        fail(path, errno);
+    auto removeTemp = qScopeGuard([&temp] { ::unlink(temp.constData()); });
+    {
+        const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+        if (!writeAll(fd, bytes))
+            fail(path, errno);
+        if (existing != nullptr) {
+            if (::fchmod(fd, existing->st_mode & 07777) != 0)
+                fail(path, errno);
+            if (::fchown(fd, existing->st_uid, existing->st_gid) != 0 && errno != EPERM)
+                fail(path, errno);
+        }
+        if (::fsync(fd) != 0)
+            fail(path, errno);
+    }
+    removeTemp.dismiss();
+    return temp;
+}
+
+// Gives the temporary file the target's name unless that name is taken. A file system that
+// cannot rename without replacing (NFS among others) gets a hard link instead, whose creation
+// fails on a taken name just the same. Returns false when the name is taken, errno set otherwise.
+bool placeWithoutReplacing(const QByteArray &temp, const QByteArray &target, int *errorNumber)
+{
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+        error = ::link(temp.constData(), target.constData()) == 0 ? 0 : errno;
+        ::unlink(temp.constData());
+        if (error == 0)
+            return true;
+    }
+    *errorNumber = error == EEXIST ? 0 : error;
+    return false;
+}
+
+} // namespace
 
 void WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
@@ -144,28 +201,29 @@ void WriteFileAtomically(const QString &path, const QByteArray &bytes)
             fail(path, EACCES);
     }
 
-    QByteArray temp;
-    const int fd = createTemporary(target, &temp);
-    if (fd < 0)
-        fail(path, errno);
-    auto removeTemp = qScopeGuard([&temp] { ::unlink(temp.constData()); });
-    {
-        const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-        if (!writeAll(fd, bytes))
-            fail(path, errno);
-        if (exists) {
-            // The new file takes the old one's place, so it takes its permissions and, where
-            // the system lets this process, its owner: an edit by root keeps a user's file theirs.
-            if (::fchmod(fd, st.st_mode & 07777) != 0)
-                fail(path, errno);
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
-                fail(path, errno);
-        }
-        if (::fsync(fd) != 0)
-            fail(path, errno);
+    const QByteArray temp = writeTemporary(path, target, bytes, exists ? &st : nullptr);
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int renameError = errno;
+        ::unlink(temp.constData());
+        fail(path, renameError);
     }
-    if (::rename(temp.constData(), target.constData()) != 0)
-        fail(path, errno);
-    removeTemp.dismiss();
     syncFolder(folderOf(target));
+}
+
+bool CreateNewFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0)
+        return false;
+    const QByteArray temp = writeTemporary(path, target, bytes, nullptr);
+    int error = 0;
+    if (!placeWithoutReplacing(temp, target, &error)) {
+        ::unlink(temp.constData());
+        if (error != 0)
+            fail(path, error);
+        return false;
+    }
+    syncFolder(folderOf(target));
+    return true;
 }

@@ -12,9 +12,10 @@ inline bool IsReadOnlyMode(unsigned mode)
     return (mode & 0222) == 0;
 }
 
-// All bytes of a file. Fails with the open message when the file cannot be opened or read, and
-// when it is not a regular file (a folder, a named pipe, a device): such a file is never read.
-QByteArray ReadWholeFile(const QString &path);
+// All bytes of a file, read at the size it has when opened. Fails with the open message when the
+// file cannot be opened or read, when it is not a regular file (a folder, a named pipe, a device),
+// and when it is larger than maxBytes: such a file is never read.
+QByteArray ReadWholeFile(const QString &path, qint64 maxBytes);
 
 // Writes bytes to a temporary file in the target's folder, syncs it, renames it over the target
 // and syncs the folder. A symlink is written through: the file it points at is replaced and the
@@ -22,3 +23,9 @@ QByteArray ReadWholeFile(const QString &path);
 // folder is missing or not writable, when the target exists without a write bit (checked
 // explicitly: root could write it anyway), or when writing fails; the target is then unchanged.
 void WriteFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Writes bytes to a new file at path, written and synced under a temporary name first, and never
+// replaces anything: returns false, leaving no trace, when the name is taken, also by a link that
+// leads nowhere. The final step fails when the name is taken, so two writers that race for one
+// name cannot both win. Fails with the create message as WriteFileAtomically does.
+bool CreateNewFile(const QString &path, const QByteArray &bytes);

@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,7 +91,7 @@ void TFrm_Main::FormShow()
         m_platform.showError(message);
     m_startErrors.clear();
     // At the very first start the post folder does not exist yet; the first post makes it.
-    loadFolders(QFileInfo(m_state.PostDir).isDir() ? store::ListDayFolders(m_state.PostDir) : QStringList(), false);
+    loadFolders(store::ListDayFoldersIfAny(m_state.PostDir), false);
 }
 
 void TFrm_Main::FormResize()
@@ -154,7 +153,7 @@ void TFrm_Main::LoadDay(const QString &dayFolder, bool append, QStringList &skip
             AddPostCard(file, append);
         } catch (const std::exception &e) {
             // One unreadable post must not hide the rest of the timeline.
-            skipped.append(QString::fromUtf8(e.what()));
+            skipped.append(errors::FileFailure(file, e));
         }
     }
 }
@@ -265,6 +264,7 @@ void TFrm_Main::Menu_SelectDirClick()
     const QString folder = m_platform.chooseFolder(QStringLiteral("フォルダ選択"), m_state.PostDir);
     if (folder.isEmpty())
         return;
+    store::CheckPostDir(folder);
     // Saved first: when the settings cannot be written, the window stays with the old folder
     // rather than showing its cards while edits and loads address the new one.
     settings::WritePostDir(settingsPath(), folder);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,9 +14,12 @@ class DraftAutosave : public QObject
 {
 public:
     static constexpr int PauseMs = 2000;
+    // After a failed save (a full disk, a read-only file), how long until the next try while the
+    // memo differs from the last draft saved: the user may have stopped typing for good.
+    static constexpr int RetryMs = 30000;
 
     // save writes the memo's lines; it fails with the file's message, which goes to showError
-    // once until a save succeeds again.
+    // once until a save succeeds again. The memo's text when this is made counts as saved.
     DraftAutosave(QPlainTextEdit *memo, std::function<void(const QStringList &lines)> save,
                   std::function<void(const QString &message)> showError);
 
@@ -23,10 +27,13 @@ public:
 
 private:
     void saveNow();
+    void retry();
 
     QPlainTextEdit *m_memo;
     std::function<void(const QStringList &)> m_save;
     std::function<void(const QString &)> m_showError;
     QTimer *m_timer;
+    QTimer *m_retryTimer;
+    QStringList m_saved;
     bool m_failing = false;
 };

@@ -1,5 +1,12 @@
 // The compose memo's rules: the counter and the choice of a free post ID.
 #include "composer.h"
+#include "store.h"
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QSet>
 #include <QTest>
@@ -13,6 +20,8 @@ private slots:
     void characterCount();
     void freePostId_data();
     void freePostId();
+    void makePost_neverReplaces_data();
+    void makePost_neverReplaces();
 };
 
 void tst_Composer::characterCount_data()
@@ -75,6 +84,65 @@ void tst_Composer::freePostId()
                                                 [&](const QString &candidate) { return takenIds.contains(candidate); });
     QCOMPARE(actual, id);
     QCOMPARE(slept, sleeps);
+}
+
+void tst_Composer::makePost_neverReplaces_data()
+{
+    QTest::addColumn<QString>("taken"); // what has the second 09:05:07 already
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("sleeps");
+    QTest::newRow("nothing") << ""
+                             << "20240304090507" << 0;
+    QTest::newRow("a post file") << "file"
+                                 << "20240304090508" << 1;
+    QTest::newRow("a link that leads nowhere") << "dangling"
+                                               << "20240304090508" << 1;
+    QTest::newRow("a post another program makes during the check") << "racing"
+                                                                   << "20240304090508" << 1;
+}
+
+void tst_Composer::makePost_neverReplaces()
+{
+    QFETCH(QString, taken);
+    QFETCH(QString, id);
+    QFETCH(int, sleeps);
+    store::SetAnsiCodePage("UTF-8");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString postDir = dir.filePath(QStringLiteral("Posts"));
+    const QString first = store::PostFileOf(postDir, QStringLiteral("20240304090507"));
+    if (taken == u"file")
+        testutil::writeBytes(first, "theirs");
+    if (taken == u"dangling") {
+        QVERIFY(QDir().mkpath(store::DayFolderOf(postDir, QStringLiteral("20240304090507"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), first));
+    }
+    QDateTime clock(QDate(2024, 3, 4), QTime(9, 5, 7));
+    int slept = 0;
+    const QString file = composer::MakePost(
+        postDir, {QStringLiteral("a"), QString()}, [&] { return clock; },
+        [&](int ms) {
+            ++slept;
+            clock = clock.addMSecs(ms);
+        },
+        [&](const QString &candidate) {
+            // Another program writes this second's post after any check this one could make.
+            if (taken == u"racing" && candidate.endsWith(u"07"))
+                testutil::writeBytes(first, "theirs");
+            return false;
+        });
+
+    QCOMPARE(file, store::PostFileOf(postDir, id));
+    QCOMPARE(slept, sleeps);
+    QCOMPARE(testutil::readBytes(file), QByteArray("\xEF\xBB\xBF"
+                                                   "a\r\n"));
+    if (taken == u"file" || taken == u"racing")
+        QCOMPARE(testutil::readBytes(first), QByteArray("theirs"));
+    if (taken == u"dangling")
+        QVERIFY(QFileInfo(first).isSymLink() && !QFileInfo::exists(first));
+    QCOMPARE(
+        QDir(store::DayFolderOf(postDir, id)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+        taken.isEmpty() ? 1 : 2);
 }
 
 QTEST_GUILESS_MAIN(tst_Composer)

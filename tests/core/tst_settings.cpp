@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,8 @@
 #include <cerrno>
 #include <climits>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using settings::Settings;
@@ -136,7 +140,9 @@ private slots:
 
     void unopenableFile_failsWithOpenMessage_data();
     void unopenableFile_failsWithOpenMessage();
-    void writeIntoMissingFolder_failsWithCreateMessage();
+    void writeIntoMissingFolder_makesIt();
+    void writeWhereFolderCannotBeMade_failsWithItsReason();
+    void writeUnderReadOnlyFolder_reportsPermissionDenied();
 
     void postDirWithoutFile_createsContentSection();
     void postDirUpdate_data();
@@ -469,13 +475,38 @@ void TestSettings::unopenableFile_failsWithOpenMessage()
     }
 }
 
-void TestSettings::writeIntoMissingFolder_failsWithCreateMessage()
+// The settings folder went missing while the program ran (removed by hand or by a cleaner): it
+// is made again, so the settings are not lost at close.
+void TestSettings::writeIntoMissingFolder_makesIt()
 {
-    const QString path = m_dir->filePath(u"missing/Settings.ini"_s);
+    const QString path = m_dir->filePath(u"missing/deeper/Settings.ini"_s);
 
     QCOMPARE(settings::ReadSettings(path, DefaultPostDir).Width, 280);
-    QCOMPARE(testutil::errorOf([&] { settings::WriteSettings(path, Settings()); }), createMessage(path, ENOENT));
-    QVERIFY(!QFileInfo::exists(m_dir->filePath(u"missing"_s)));
+    settings::WriteDraft(path, {u"draft"_s});
+    QCOMPARE(testutil::readBytes(path), QByteArray("\xEF\xBB\xBF[Content]\r\nText=draft\r\n\r\n"));
+}
+
+void TestSettings::writeWhereFolderCannotBeMade_failsWithItsReason()
+{
+    testutil::writeBytes(m_dir->filePath(u"plain"_s), "a file");
+    const QString path = m_dir->filePath(u"plain/sub/Settings.ini"_s);
+    QCOMPARE(testutil::errorOf([&] { settings::WriteSettings(path, Settings()); }), createMessage(path, ENOTDIR));
+    QCOMPARE(testutil::readBytes(m_dir->filePath(u"plain"_s)), QByteArray("a file"));
+}
+
+// Root makes folders anywhere, so this runs again as a user whom the mode stops.
+void TestSettings::writeUnderReadOnlyFolder_reportsPermissionDenied()
+{
+    NOBRISK_RERUN_AS_NOBODY_IF_ROOT();
+    const QString parent = m_dir->filePath(u"readonly"_s);
+    QVERIFY(QDir().mkpath(parent));
+    QVERIFY(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore =
+        qScopeGuard([&] { QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    const QString path = parent + u"/nobrisk/Settings.ini"_s;
+    QCOMPARE(testutil::errorOf([&] { settings::WriteDraft(path, {u"draft"_s}); }),
+             u"ファイル \"%1\" を作成できません。Permission denied"_s.arg(path));
+    QVERIFY(!QFileInfo::exists(parent + u"/nobrisk"_s));
 }
 
 void TestSettings::postDirWithoutFile_createsContentSection()
@@ -568,7 +599,7 @@ void TestSettings::postDirFailure_data()
     QTest::addColumn<QString>("folder");
 
     QTest::newRow("settings folder is a plain file") << u"plain/Settings.ini"_s << u"/p"_s;
-    QTest::newRow("settings folder missing") << u"missing/Settings.ini"_s << u"/p"_s;
+    QTest::newRow("settings folder cannot be made") << u"plain/missing/Settings.ini"_s << u"/p"_s;
     QTest::newRow("folder in place of the file") << u"folder.ini"_s << u"/p"_s;
     QTest::newRow("read-only file") << u"readonly.ini"_s << u"/p"_s;
     QTest::newRow("line break in the folder") << u"Settings.ini"_s << u"/a\nb"_s;

@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <clocale>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,13 +297,178 @@ private slots:
         QVERIFY(QFileInfo(m_postDir + QStringLiteral("/20240304")).isSymLink());
     }
 
-    void ensureDayFolder_failureShowsInTheWrite()
+    void ensureDayFolder_failure_namesFileAndReason_data()
     {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("error");
+        QTest::newRow("post folder is a file") << "file" << ENOTDIR;
+        QTest::newRow("a file above the post folder") << "file above" << ENOTDIR;
+        QTest::newRow("day folder is a file") << "day file" << ENOTDIR;
+        QTest::newRow("day folder is a link loop") << "day loop" << ELOOP;
+    }
+
+    // The reason is that of the folder that could not be made, not the missing folder that the
+    // write would meet next.
+    void ensureDayFolder_failure_namesFileAndReason()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, error);
         const QString id = QStringLiteral("20240304090507");
-        writeBytes(m_postDir, "a file, not a folder");
+        QString postDir = m_postDir;
+        if (what == u"file")
+            writeBytes(m_postDir, "a file, not a folder");
+        if (what == u"file above") {
+            writeBytes(m_postDir, "a file, not a folder");
+            postDir = m_postDir + QStringLiteral("/inner");
+        }
+        if (what == u"day file")
+            writeBytes(store::DayFolderOf(m_postDir, id), "x");
+        if (what == u"day loop") {
+            QVERIFY(QDir().mkpath(m_postDir));
+            QVERIFY(QFile::link(store::DayFolderOf(m_postDir, id), store::DayFolderOf(m_postDir, id)));
+        }
+        const QString file = store::PostFileOf(postDir, id);
+        QCOMPARE(errorOf([&] { store::EnsureDayFolder(postDir, id); }), errors::CreateMessage(file, error));
+        QCOMPARE(errors::CreateMessage(file, error),
+                 QStringLiteral("ファイル \"%1\" を作成できません。%2").arg(file, errors::SystemDescription(error)));
+    }
+
+    // Root makes folders anywhere, so this runs again as a user whom the mode stops.
+    void ensureDayFolder_readOnlyParent_reportsPermissionDenied()
+    {
+        NOBRISK_RERUN_AS_NOBODY_IF_ROOT();
+        QVERIFY(QDir().mkpath(m_postDir));
+        QVERIFY(QFile::setPermissions(m_postDir, QFile::ReadOwner | QFile::ExeOwner));
+        const auto restore = qScopeGuard(
+            [&] { QFile::setPermissions(m_postDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const QString id = QStringLiteral("20240304090507");
+        const QString file = store::PostFileOf(m_postDir, id);
+        QCOMPARE(errorOf([&] { store::EnsureDayFolder(m_postDir, id); }),
+                 QStringLiteral("ファイル \"%1\" を作成できません。Permission denied").arg(file));
+        QVERIFY(!QFileInfo::exists(store::DayFolderOf(m_postDir, id)));
+    }
+
+    void readPost_sizeLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the limit") << store::MaxPostFileBytes << true;
+        QTest::newRow("one byte over") << store::MaxPostFileBytes + 1 << false;
+        QTest::newRow("64 GiB") << (qint64(64) << 30) << false;
+    }
+
+    // Sparse files: their size costs no disk. A file over the limit is refused from its size
+    // alone, with a message that names it.
+    void readPost_sizeLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        const QString file = testutil::makePost(m_postDir, QStringLiteral("20240304090507"), "");
+        QFile sparse(file);
+        QVERIFY(sparse.resize(size));
+        QCOMPARE(QFileInfo(file).size(), size);
+        const QString refused =
+            QStringLiteral("ファイル %1 は開けません。 ファイルが大きすぎます (上限 16 MiB) ").arg(file);
+        if (read) {
+            QCOMPARE(store::ReadPostText(file).size(), size);
+            QCOMPARE(store::ReadPostLines(file).size(), 1);
+        } else {
+            QCOMPARE(errorOf([&] { store::ReadPostText(file); }), refused);
+            QCOMPARE(errorOf([&] { store::ReadPostLines(file); }), refused);
+            QCOMPARE(errorOf([&] { store::MatchesSearch(QStringLiteral("x"), file); }), refused);
+        }
+    }
+
+    void writePost_sizeLimit_data()
+    {
+        QTest::addColumn<bool>("newPost");
+        QTest::addColumn<qint64>("textBytes");
+        QTest::addColumn<bool>("written");
+        // The UTF-8 code page writes a 3-byte mark before the text.
+        for (bool newPost : {false, true}) {
+            const char *op = newPost ? "CreatePost" : "WritePost";
+            QTest::addRow("%s at the limit", op) << newPost << store::MaxPostFileBytes - 3 << true;
+            QTest::addRow("%s one byte over", op) << newPost << store::MaxPostFileBytes - 2 << false;
+        }
+    }
+
+    // What the reader would refuse is not written; an existing post stays as it was.
+    void writePost_sizeLimit()
+    {
+        QFETCH(bool, newPost);
+        QFETCH(qint64, textBytes);
+        QFETCH(bool, written);
+        const QString id = QStringLiteral("20240304090507");
         store::EnsureDayFolder(m_postDir, id);
         const QString file = store::PostFileOf(m_postDir, id);
-        QCOMPARE(errorOf([&] { store::WritePost(file, {QStringLiteral("x")}); }), errors::CreateMessage(file, ENOTDIR));
+        if (!newPost)
+            writeBytes(file, "old");
+        const QStringList lines{QString(qsizetype(textBytes), u'x')};
+        const QString error =
+            errorOf([&] { newPost ? void(store::CreatePost(file, lines)) : store::WritePost(file, lines); });
+        if (written) {
+            QCOMPARE(error, QStringLiteral("(no error)"));
+            QCOMPARE(QFileInfo(file).size(), store::MaxPostFileBytes);
+        } else {
+            QCOMPARE(
+                error,
+                QStringLiteral("ファイル \"%1\" を作成できません。ファイルが大きすぎます (上限 16 MiB)").arg(file));
+            if (newPost)
+                QVERIFY(!QFileInfo::exists(file));
+            else
+                QCOMPARE(readBytes(file), QByteArray("old"));
+        }
+    }
+
+    void postDirChecks_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("reason"); // empty: usable
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("a folder") << "folder" << QString() << QStringList{"20240304"};
+        QTest::newRow("missing") << "missing" << QString() << QStringList();
+        QTest::newRow("a link to a folder") << "link" << QString() << QStringList{"20240304"};
+        QTest::newRow("a regular file") << "file" << QString::fromUtf16(errors::NotAFolder) << QStringList();
+        QTest::newRow("a link to itself") << "loop" << errors::SystemDescription(ELOOP) << QStringList();
+        QTest::newRow("under a file") << "under file" << errors::SystemDescription(ENOTDIR) << QStringList();
+    }
+
+    // The start lists a post folder once, naming it when it cannot; the folder choice refuses
+    // what cannot hold posts, naming it.
+    void postDirChecks()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, days);
+        QString postDir = m_postDir;
+        const QString elsewhere = tmp() + QStringLiteral("/elsewhere");
+        if (what == u"folder")
+            testutil::makeFolders(m_postDir, {QStringLiteral("20240304")});
+        if (what == u"link") {
+            testutil::makeFolders(elsewhere, {QStringLiteral("20240304")});
+            QVERIFY(QFile::link(elsewhere, m_postDir));
+        }
+        if (what == u"file")
+            writeBytes(m_postDir, "not a folder");
+        if (what == u"loop")
+            QVERIFY(QFile::link(m_postDir, m_postDir));
+        if (what == u"under file") {
+            writeBytes(m_postDir, "not a folder");
+            postDir = m_postDir + QStringLiteral("/Posts");
+        }
+        QStringList dayPaths;
+        for (const QString &day : std::as_const(days))
+            dayPaths.append(postDir + u'/' + day);
+
+        if (reason.isEmpty()) {
+            QCOMPARE(errorOf([&] { store::CheckPostDir(postDir); }), QStringLiteral("(no error)"));
+            QCOMPARE(store::ListDayFoldersIfAny(postDir), dayPaths);
+        } else {
+            QCOMPARE(errorOf([&] { store::CheckPostDir(postDir); }),
+                     QStringLiteral("%1 はポストの保存先にできません。%2").arg(postDir, reason));
+            QCOMPARE(errorOf([&] { store::ListDayFoldersIfAny(postDir); }),
+                     QStringLiteral("フォルダ %1 の中を読めません。%2").arg(postDir, reason));
+        }
     }
 
     void readPost_encodings_data()
@@ -694,6 +861,7 @@ private slots:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
+        // The reason, after the name of the post file and the action.
         QTest::newRow("file already removed") << "nofile" << errors::SystemDescription(ENOENT);
         QTest::newRow("post file is a folder") << "folder" << errors::SystemDescription(EISDIR);
         QTest::newRow("day folder missing") << "noday" << NotFound;
@@ -719,7 +887,8 @@ private slots:
         if (what == u"dayfile")
             writeBytes(store::DayFolderOf(postDir, id), "x");
 
-        QCOMPARE(errorOf([&] { store::DeletePost(postDir, id); }), message);
+        QCOMPARE(errorOf([&] { store::DeletePost(postDir, id); }),
+                 QStringLiteral("ファイル \"%1\" を削除できません。%2").arg(store::PostFileOf(postDir, id), message));
         if (what == u"folder")
             QVERIFY(QFileInfo(store::PostFileOf(postDir, id)).isDir());
     }
@@ -750,7 +919,8 @@ private slots:
             QCOMPARE(message, QStringLiteral("(no error)"));
             QVERIFY(!QFileInfo::exists(file));
         } else {
-            QCOMPARE(message, errors::SystemDescription(EACCES));
+            QCOMPARE(message, errors::DeleteMessage(file, errors::SystemDescription(EACCES)));
+            QCOMPARE(message, QStringLiteral("ファイル \"%1\" を削除できません。Permission denied").arg(file));
             QCOMPARE(readBytes(file), QByteArray("protected"));
         }
     }

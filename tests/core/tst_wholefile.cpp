@@ -41,12 +41,15 @@ private slots:
     void readSpecialFile_refusedWithoutBlocking_data();
     void readSpecialFile_refusedWithoutBlocking();
     void readFolder_failsWithIsADirectory();
+    void createNewFile_folderMissing_failsWithCreateMessage();
     void writeThroughSymlink_replacesTargetKeepsLink_data();
     void writeThroughSymlink_replacesTargetKeepsLink();
     void writeThroughLinkLoop_fails();
     void newFile_getsModeOfUmask_data();
     void newFile_getsModeOfUmask();
     void existingFile_keepsItsMode();
+    void createNewFile_neverReplaces_data();
+    void createNewFile_neverReplaces();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -89,12 +92,12 @@ void TestWholeFile::readSpecialFile_refusedWithoutBlocking()
     if (kind == u"device")
         file = QStringLiteral("/dev/null");
 
-    QCOMPARE(errorOf([&] { ReadWholeFile(file); }), errors::OpenMessage(file, reason));
+    QCOMPARE(errorOf([&] { ReadWholeFile(file, 1024); }), errors::OpenMessage(file, reason));
 }
 
 void TestWholeFile::readFolder_failsWithIsADirectory()
 {
-    QCOMPARE(errorOf([&] { ReadWholeFile(m_dir->path()); }), errors::OpenMessage(m_dir->path(), EISDIR));
+    QCOMPARE(errorOf([&] { ReadWholeFile(m_dir->path(), 1024); }), errors::OpenMessage(m_dir->path(), EISDIR));
 }
 
 void TestWholeFile::writeThroughSymlink_replacesTargetKeepsLink_data()
@@ -184,6 +187,50 @@ void TestWholeFile::existingFile_keepsItsMode()
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), 0604);
     QCOMPARE(readBytes(file), QByteArray("new"));
+}
+
+void TestWholeFile::createNewFile_folderMissing_failsWithCreateMessage()
+{
+    const QString file = path(QStringLiteral("missing/a.txt"));
+    QCOMPARE(errorOf([&] { CreateNewFile(file, "x"); }), errors::CreateMessage(file, ENOENT));
+    QCOMPARE(entriesOf(m_dir->path()), QStringList());
+}
+
+void TestWholeFile::createNewFile_neverReplaces_data()
+{
+    QTest::addColumn<QString>("taken"); // what has the name already
+    QTest::addColumn<bool>("created");
+    QTest::newRow("free") << "" << true;
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("a read-only file") << "read-only" << false;
+    QTest::newRow("a link that leads nowhere") << "dangling" << false;
+    QTest::newRow("a folder") << "folder" << false;
+}
+
+// The name is the file's alone: nothing under it changes, and no temporary file stays behind.
+void TestWholeFile::createNewFile_neverReplaces()
+{
+    QFETCH(QString, taken);
+    QFETCH(bool, created);
+    const QString file = path(QStringLiteral("20240304090507.txt"));
+    if (taken == u"file" || taken == u"read-only")
+        writeBytes(file, "first");
+    if (taken == u"read-only")
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+    if (taken == u"dangling")
+        QVERIFY(QFile::link(path(QStringLiteral("nowhere")), file));
+    if (taken == u"folder")
+        QVERIFY(QDir().mkpath(file));
+
+    QCOMPARE(CreateNewFile(file, "second"), created);
+
+    QCOMPARE(entriesOf(m_dir->path()), QStringList{QStringLiteral("20240304090507.txt")});
+    if (taken == u"dangling")
+        QCOMPARE(QFileInfo(file).symLinkTarget(), path(QStringLiteral("nowhere")));
+    else if (taken == u"folder")
+        QVERIFY(QFileInfo(file).isDir());
+    else
+        QCOMPARE(readBytes(file), created ? QByteArray("second") : QByteArray("first"));
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

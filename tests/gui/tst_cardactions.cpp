@@ -619,7 +619,8 @@ void tst_CardActions::failedDelete_restoresCardAndReports()
     QTest::mouseClick(deleteButton(), Qt::LeftButton);
     QTRY_COMPARE(animation("Anm_Delete")->state(), QAbstractAnimation::Stopped);
 
-    QCOMPARE(m_platform.record->errors, QStringList({errors::SystemDescription(errorNumber)}));
+    QCOMPARE(m_platform.record->errors,
+             QStringList({errors::DeleteMessage(fileOf(Middle), errors::SystemDescription(errorNumber))}));
     QCOMPARE(card(Middle), middle);
     QCOMPARE(middle->height(), height);
     QTRY_COMPARE(cardOrder(&window), QStringList({Newest, Middle, Oldest}));
