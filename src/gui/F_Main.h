@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class PostCard;
+class TrayIcon;
 class TFrm_Viewer;
 class DraftAutosave;
 class Timeline;
@@ -40,6 +41,19 @@ public:
     explicit TFrm_Main(Platform platform, QWidget *parent = nullptr);
 
     const MainState &state() const { return m_state; }
+
+    // What a later start of the program, a desktop shortcut or the tray asks of the window.
+    void showAndRaise(); // shown, no longer minimised, in front
+    void toggle();       // hidden when it is the active window, else shown and in front
+    void showNew();      // shown and in front, with the compose memo focused
+    // A post made from outside (the command line), written and shown as the post button does,
+    // the compose memo left as it is. Returns the post file; fails with the message the error
+    // dialog would show.
+    QString postLines(const QStringList &lines);
+
+signals:
+    // The window has closed for good; the program ends.
+    void ended();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -78,6 +92,8 @@ private:
     void Btn_Search_CloseClick();
     void Menu_SelectDirClick();
 
+    QString writePost(const QStringList &lines);
+    void showNewPost(const QString &postFile);
     void LoadDays(bool append);
     void loadFolders(const QStringList &folders, bool append);
     void LoadDay(const QString &dayFolder, bool append, QStringList &skipped, QStringList &conflicts);
@@ -106,6 +122,8 @@ private:
     QAction *m_itmAlwaysTop = nullptr;
     QAction *m_itmDelCheck = nullptr;
     QAction *m_itmSearch = nullptr;
+    QAction *m_itmCloseToTray = nullptr;
+    TrayIcon *m_tray = nullptr;
     QAction *m_menuViewer = nullptr;
     QAction *m_menuSelectDir = nullptr;
 
