@@ -30,7 +30,10 @@ Command Parse(const QStringList &arguments)
     Command command;
     if (!parser.parse(arguments)) {
         command.action = Action::Invalid;
-        command.error = QStringLiteral("%1\n詳しくは nobrisk --help を見てください").arg(parser.errorText());
+        const QStringList unknown = parser.unknownOptionNames();
+        command.error = QStringLiteral("%1\n詳しくは nobrisk --help を見てください")
+                            .arg(unknown.isEmpty() ? parser.errorText()
+                                                   : QStringLiteral("不明なオプションです: %1").arg(unknown.first()));
         return command;
     }
     if (parser.isSet(help)) {
