@@ -94,13 +94,14 @@ void TFrm_Main::setupMenu()
     // The menu bar may be hidden by some platforms; the window keeps the shortcut alive.
     addAction(m_itmSearch);
 
-    // Kept in the settings even where no tray is, but offered only with one.
-    m_itmCloseToTray = setting->addAction(QStringLiteral("閉じるときトレイに格納"));
+    // Kept in the settings even where no tray is, but on the menu only with one.
+    m_itmCloseToTray = new QAction(QStringLiteral("閉じるときトレイに格納"), this);
     m_itmCloseToTray->setObjectName(QStringLiteral("Itm_CloseToTray"));
     m_itmCloseToTray->setCheckable(true);
-    if (m_platform.trayAvailable && m_platform.trayAvailable())
+    if (m_platform.trayAvailable && m_platform.trayAvailable()) {
         m_tray = new TrayIcon(this);
-    m_itmCloseToTray->setVisible(m_tray != nullptr);
+        setting->addAction(m_itmCloseToTray);
+    }
 
     m_menuViewer = menuBar()->addAction(QStringLiteral("ビューワー"));
     m_menuViewer->setObjectName(QStringLiteral("Menu_Viewer"));

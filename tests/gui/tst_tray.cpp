@@ -62,7 +62,7 @@ void tst_Tray::noTray_noIconNoItem_closeBoxEnds()
 {
     startWithTray(false);
     QVERIFY(!icon());
-    QVERIFY(!item()->isVisible());
+    QCOMPARE(item()->associatedObjects(), QObjectList()); // on no menu
     item()->setChecked(true);
     QSignalSpy ended(m_window.get(), &TFrm_Main::ended);
 
@@ -89,7 +89,7 @@ void tst_Tray::closeBox_hidesOnlyIntoTray()
     QFETCH(bool, hidden);
     startWithTray(true);
     QVERIFY(icon());
-    QVERIFY(item()->isVisible());
+    QCOMPARE(m_window->findChild<QMenu *>(u"Menu_Setting"_s)->actions().last(), item());
     QVERIFY(!item()->isChecked());
     if (closeToTray)
         item()->trigger();
