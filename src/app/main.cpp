@@ -1,15 +1,125 @@
 // Nobrisk: jot short notes into a folder of plain text files.
+//
+// One copy runs per settings file. A later start hands its command line to that copy over a
+// local socket and ends; with no copy running, a post from the command line is written by the
+// command itself, and any other start opens the window and becomes the running copy.
 #include "F_Main.h"
+#include "commandline.h"
+#include "commandpost.h"
+#include "errors.h"
+#include "handoverclient.h"
+#include "instanceserver.h"
 #include "japanese.h"
 #include "quitsignals.h"
 #include "store.h"
+#include "textlines.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLockFile>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 
-int main(int argc, char *argv[])
+#include <cstdio>
+
+namespace {
+
+enum ExitCode { Success = 0, Failure = 1, BadInput = 2 };
+
+void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = (text.endsWith(u'\n') ? text : text + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// Held while a start looks for the running copy and, finding none, becomes it: two starts at
+// the same moment then make one copy, and neither removes the socket the other listens on.
+QLockFile startLock(const QString &handoverName)
+{
+    return QLockFile(handoverName + QStringLiteral(".lock"));
+}
+
+handover::Request requestOf(const commandline::Command &command)
+{
+    handover::Request request;
+    switch (command.action) {
+    case commandline::Action::Post:
+        request.command = handover::Command::Post;
+        request.lines = commandline::PostLines(command.text);
+        break;
+    case commandline::Action::Toggle:
+        request.command = handover::Command::Toggle;
+        break;
+    case commandline::Action::New:
+        request.command = handover::Command::New;
+        break;
+    default:
+        request.command = handover::Command::Show;
+        break;
+    }
+    return request;
+}
+
+// Hands the request to the connected copy and reports its answer.
+int handOver(HandoverClient &client, const handover::Request &request)
+{
+    handover::Answer answer;
+    QString error;
+    if (!client.exchange(request, &answer, &error)) {
+        print(stderr, error);
+        return Failure;
+    }
+    if (!answer.ok) {
+        print(stderr, errors::DialogText(answer.message));
+        return Failure;
+    }
+    if (!answer.postFile.isEmpty())
+        print(stdout, answer.postFile);
+    return Success;
+}
+
+// --post: no window opens, so no display is needed.
+int post(int argc, char *argv[], commandline::Command command)
+{
+    if (command.fromStdin) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly) || !commandline::TextFromStdin(in.readAll(), &command.text)) {
+            print(stderr, commandline::NotUtf8Message());
+            return BadInput;
+        }
+    }
+    if (textlines::IsBlank(command.text)) {
+        print(stderr, commandline::BlankTextMessage());
+        return BadInput;
+    }
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Nobrisk"));
+    // The charset of the post file, as the window takes it.
+    store::SetAnsiCodePage(store::AnsiCodePage());
+    const Platform platform = Platform::desktop();
+    const QString name = HandoverName(platform.settingsFile());
+
+    HandoverClient client;
+    QLockFile lock = startLock(name);
+    lock.lock();
+    const bool copyRuns = client.connectTo(name);
+    lock.unlock();
+    if (copyRuns)
+        return handOver(client, requestOf(command));
+    try {
+        print(stdout,
+              commandpost::PostWithoutWindow(platform.settingsFile(), platform.defaultPostDir(),
+                                             commandline::PostLines(command.text), platform.now, platform.sleep));
+        return Success;
+    } catch (const std::exception &e) {
+        print(stderr, errors::DialogText(QString::fromUtf8(e.what())));
+        return Failure;
+    }
+}
+
+int runWindow(int argc, char *argv[], const commandline::Command &command)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nobrisk"));
@@ -27,9 +137,54 @@ int main(int argc, char *argv[])
     // fixed once here rather than looked up again for every file a load reads.
     store::SetAnsiCodePage(store::AnsiCodePage());
 
-    TFrm_Main window(Platform::desktop());
+    const Platform platform = Platform::desktop();
+    const QString name = HandoverName(platform.settingsFile());
+    QLockFile lock = startLock(name);
+    lock.lock();
+    HandoverClient client;
+    if (client.connectTo(name)) {
+        lock.unlock();
+        return handOver(client, requestOf(command));
+    }
+
+    TFrm_Main window(platform);
     // Ended by the system rather than closed, the program still writes its settings and draft.
     QuitSignals quitSignals(&window);
+    auto *server = new InstanceServer(&window);
+    QString error;
+    if (!server->listen(name, &error))
+        print(stderr, QStringLiteral("%1 で待ち受けできません (%2)。このままでは Nobrisk がもう一つ起動できます")
+                          .arg(name, error));
+    lock.unlock();
+
+    // The window may hide in the tray, so the program ends when the window closes for good.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &TFrm_Main::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const commandline::Command command = commandline::Parse(arguments);
+    switch (command.action) {
+    case commandline::Action::Help:
+        print(stdout, commandline::HelpText());
+        return Success;
+    case commandline::Action::Version:
+        print(stdout, QStringLiteral("Nobrisk " NOBRISK_VERSION));
+        return Success;
+    case commandline::Action::Invalid:
+        print(stderr, command.error);
+        return BadInput;
+    case commandline::Action::Post:
+        return post(argc, argv, command);
+    default:
+        return runWindow(argc, argv, command);
+    }
 }

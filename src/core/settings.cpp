@@ -140,6 +140,7 @@ Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir)
     values.CheckDel = readBoolean(document, Content, u"CheckDel"_s, values.CheckDel);
     values.PostDir = document.value(Content, u"PostDir"_s).value_or(defaultPostDir);
     values.Maximized = readBoolean(document, Position, u"Maximized"_s, values.Maximized);
+    values.CloseToTray = readBoolean(document, Content, u"CloseToTray"_s, values.CloseToTray);
     return values;
 }
 
@@ -156,6 +157,8 @@ void WriteSettings(const QString &iniPath, const Settings &values)
     document.setValue(Content, u"Text"_s, draftValue(values.Text));
     document.setValue(Content, u"StayOnTop"_s, values.StayOnTop ? u"1"_s : u"0"_s);
     document.setValue(Content, u"CheckDel"_s, values.CheckDel ? u"1"_s : u"0"_s);
+    if (values.CloseToTray || document.value(Content, u"CloseToTray"_s))
+        document.setValue(Content, u"CloseToTray"_s, values.CloseToTray ? u"1"_s : u"0"_s);
     writeFile(iniPath, document.toBytes());
 }
 

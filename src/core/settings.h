@@ -18,13 +18,16 @@ struct Settings
     QString PostDir;
     // Maximized=1 in [position]: the window opens maximised over the normal bounds above.
     bool Maximized = false;
+    // CloseToTray=1 in [Content]: the close box hides the window into the tray.
+    bool CloseToTray = false;
 };
 
 Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir);
 // ReadSettings on the bytes of a file already read (empty: no file).
 Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir);
 // The seven keys, and Maximized=1 when maximised. A file without Maximized gets none while the
-// window is not maximised; one that holds it gets Maximized=0.
+// window is not maximised; one that holds it gets Maximized=0. CloseToTray follows the same
+// rule.
 void WriteSettings(const QString &iniPath, const Settings &values);
 // The unsent draft alone, as a single-key update of Text in [Content], so that it is on disk
 // within moments of typing and not only at close. Every other entry stays as it is. Fails with

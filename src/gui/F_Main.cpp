@@ -60,6 +60,7 @@ void TFrm_Main::FormCreate()
     memotext::SetText(m_memoPost, values.Text.join(u'\n'));
     m_itmAlwaysTop->setChecked(values.StayOnTop);
     m_itmDelCheck->setChecked(values.CheckDel);
+    m_itmCloseToTray->setChecked(values.CloseToTray);
     m_memoPost->moveCursor(QTextCursor::End);
     m_state.PostDir = values.PostDir;
     // Made after the draft is restored, which is nothing to save.
@@ -187,24 +188,40 @@ void TFrm_Main::Btn_PostClick()
 {
     const QString text = memotext::Text(m_memoPost);
     if (!textlines::IsBlank(text)) {
-        // A shown card's second is taken too, even when its file is gone.
-        const QString postFile =
-            composer::MakePost(m_state.PostDir, text.split(u'\n'), m_platform.now, m_platform.sleep,
-                               [this](const QString &id) { return m_timeline->card(id) != nullptr; });
+        const QString postFile = writePost(text.split(u'\n'));
         m_memoPost->clear();
         m_lblCount->setText(composer::CounterText(0));
-
-        const QPointer<PostCard> card = AddPostCard(postFile, false);
-        // The card grows from nothing; it must not flash at full height meanwhile.
-        if (card)
-            card->setFixedHeight(0);
-        QCoreApplication::processEvents();
-        if (card) {
-            FitCardHeight(card);
-            m_timeline->actions()->grow(card);
-        }
+        showNewPost(postFile);
     }
     m_memoPost->setFocus();
+}
+
+QString TFrm_Main::postLines(const QStringList &lines)
+{
+    const QString postFile = writePost(lines);
+    // The post is made; a card that cannot be shown is the window's trouble, not the caller's.
+    Guarded(m_platform, [&] { showNewPost(postFile); });
+    return postFile;
+}
+
+QString TFrm_Main::writePost(const QStringList &lines)
+{
+    // A shown card's second is taken too, even when its file is gone.
+    return composer::MakePost(m_state.PostDir, lines, m_platform.now, m_platform.sleep,
+                              [this](const QString &id) { return m_timeline->card(id) != nullptr; });
+}
+
+void TFrm_Main::showNewPost(const QString &postFile)
+{
+    const QPointer<PostCard> card = AddPostCard(postFile, false);
+    // The card grows from nothing; it must not flash at full height meanwhile.
+    if (card)
+        card->setFixedHeight(0);
+    QCoreApplication::processEvents();
+    if (card) {
+        FitCardHeight(card);
+        m_timeline->actions()->grow(card);
+    }
 }
 
 void TFrm_Main::Anm_PostFinish()
@@ -275,10 +292,18 @@ void TFrm_Main::Menu_SelectDirClick()
 
 void TFrm_Main::closeEvent(QCloseEvent *event)
 {
+    // The close box (a close from the window system) only hides the window while a tray can
+    // bring it back. A close the program asks for (Ctrl+Q, 終了, the session ending) ends it.
+    if (event->spontaneous() && m_itmCloseToTray->isChecked() && m_tray && m_platform.trayAvailable()) {
+        event->ignore();
+        hide();
+        return;
+    }
     // A failed write is shown, and the window closes all the same: the user must always be
     // able to end the program.
     Guarded(m_platform, [this] { FormClose(); });
     QMainWindow::closeEvent(event);
+    emit ended();
 }
 
 void TFrm_Main::FormClose()
@@ -294,7 +319,32 @@ void TFrm_Main::FormClose()
     values.Text = memotext::Lines(m_memoPost);
     values.StayOnTop = m_itmAlwaysTop->isChecked();
     values.CheckDel = m_itmDelCheck->isChecked();
+    values.CloseToTray = m_itmCloseToTray->isChecked();
     settings::WriteSettings(settingsPath(), values);
+}
+
+void TFrm_Main::showAndRaise()
+{
+    // A maximised window stays maximised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    // The window manager may keep the focus where it is; this is as far as a program can go.
+    activateWindow();
+}
+
+void TFrm_Main::toggle()
+{
+    if (isVisible() && !isMinimized() && isActiveWindow())
+        hide();
+    else
+        showAndRaise();
+}
+
+void TFrm_Main::showNew()
+{
+    showAndRaise();
+    m_memoPost->setFocus();
 }
 
 void TFrm_Main::Itm_AlwaysTopClick()

@@ -8,6 +8,7 @@
 
 class CardActions;
 class PostCard;
+class TrayIcon;
 class TFrm_Viewer;
 class DraftAutosave;
 class Timeline;
@@ -40,6 +41,19 @@ public:
     explicit TFrm_Main(Platform platform, QWidget *parent = nullptr);
 
     const MainState &state() const { return m_state; }
+
+    // What a later start of the program, a desktop shortcut or the tray asks of the window.
+    void showAndRaise(); // shown, no longer minimised, in front
+    void toggle();       // hidden when it is the active window, else shown and in front
+    void showNew();      // shown and in front, with the compose memo focused
+    // A post made from outside (the command line), written and shown as the post button does,
+    // the compose memo left as it is. Returns the post file; fails with the message the error
+    // dialog would show.
+    QString postLines(const QStringList &lines);
+
+signals:
+    // The window has closed for good; the program ends.
+    void ended();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,6 +105,8 @@ private:
     void layoutTopPanel();
     void loadFolders(const QStringList &folders, bool append);
     void reload();
+    QString writePost(const QStringList &lines);
+    void showNewPost(const QString &postFile);
     void startEdit(PostCard *card);
     void leaveEditMode();
     CardActions *actions() const;
@@ -110,6 +126,9 @@ private:
     QAction *m_itmSearch = nullptr;
     QAction *m_menuViewer = nullptr;
     QAction *m_menuSelectDir = nullptr;
+    // Beside the design's: the tray and its menu item.
+    QAction *m_itmCloseToTray = nullptr;
+    TrayIcon *m_tray = nullptr;
 
     // The design's components: the compose panel, with the edit memo and the animations that
     // the timeline's card actions move between cards.

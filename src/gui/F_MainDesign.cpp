@@ -8,6 +8,7 @@
 #include "guard.h"
 #include "keybindings.h"
 #include "memotext.h"
+#include "trayicon.h"
 #include "windowplacement.h"
 
 #include <QAction>
@@ -94,6 +95,15 @@ void TFrm_Main::setupMenu()
     connectGuarded(m_platform, m_itmSearch, &QAction::triggered, this, &TFrm_Main::Itm_SearchClick);
     // The menu bar may be hidden by some platforms; the window keeps the shortcut alive.
     addAction(m_itmSearch);
+
+    // Kept in the settings even where no tray is, but on the menu only with one.
+    m_itmCloseToTray = new QAction(QStringLiteral("閉じるときトレイに格納"), this);
+    m_itmCloseToTray->setObjectName(QStringLiteral("Itm_CloseToTray"));
+    m_itmCloseToTray->setCheckable(true);
+    if (m_platform.trayAvailable && m_platform.trayAvailable()) {
+        m_tray = new TrayIcon(this);
+        setting->addAction(m_itmCloseToTray);
+    }
 
     m_menuViewer = menuBar()->addAction(QStringLiteral("ビューワー"));
     m_menuViewer->setObjectName(QStringLiteral("Menu_Viewer"));

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QThread>
 
 Platform Platform::desktop()
@@ -60,6 +61,7 @@ Platform Platform::desktop()
         return int(buttons.indexOf(box.clickedButton()));
     };
     p.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    p.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     p.showError = [](const QString &message) {
         QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
                               errors::DialogText(message));

@@ -22,6 +22,7 @@ struct Platform
     // dialog is closed without one (Esc, the window's close button). -1 always means "do nothing".
     std::function<int(const QString &message, const QStringList &choices)> ask;
     std::function<void(const QUrl &url)> openUrl; // opens a link with the desktop
+    std::function<bool()> trayAvailable;          // whether the desktop shows tray icons; empty: no tray
     QString settingsDir;                          // holds Settings.ini; empty: exeDir
     QString dataDir;                              // holds the default post folder; empty: exeDir
     static Platform desktop(); // the real clock, dialogs, the executable's folder and the places of the files

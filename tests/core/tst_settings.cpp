@@ -67,6 +67,8 @@ Settings settingsWith(const QVariantMap &changes)
             values.PostDir = it->toString();
         else if (name == u"Maximized")
             values.Maximized = it->toBool();
+        else if (name == u"CloseToTray")
+            values.CloseToTray = it->toBool();
         else
             qFatal("unknown setting %s", qPrintable(name));
     }
@@ -87,6 +89,8 @@ QString describe(const Settings &values)
     // Only where set, as the file has it only then.
     if (values.Maximized)
         text += u"\nMaximized=1"_s;
+    if (values.CloseToTray)
+        text += u"\nCloseToTray=1"_s;
     return text;
 }
 
@@ -278,6 +282,9 @@ void TestSettings::readHandEdited_data()
     QTest::newRow("Maximized=0") << Bom + "[position]\r\nMaximized=0\r\n" << QVariantMap();
     QTest::newRow("Maximized as a word gives the default") << Bom + "[position]\r\nMaximized=yes\r\n" << QVariantMap();
     QTest::newRow("Maximized in the wrong section") << Bom + "[Content]\r\nMaximized=1\r\n" << QVariantMap();
+    QTest::newRow("CloseToTray=1") << Bom + "[Content]\r\nCloseToTray=1\r\n" << QVariantMap{{u"CloseToTray"_s, true}};
+    QTest::newRow("CloseToTray=0") << Bom + "[Content]\r\nCloseToTray=0\r\n" << QVariantMap();
+    QTest::newRow("CloseToTray in the wrong section") << Bom + "[position]\r\nCloseToTray=1\r\n" << QVariantMap();
 }
 
 void TestSettings::readHandEdited()
@@ -364,6 +371,14 @@ void TestSettings::writeOverExisting_data()
         << Bom + "[Position]\r\nmaximized = 0\r\nTop=3\r\n"
         << QVariantMap{{u"Maximized"_s, true}}
         << Bom + "[Position]\r\nmaximized=1\r\nTop=0\r\nLeft=0\r\nWidth=280\r\nHeight=480\r\n\r\n" + content;
+    QTest::newRow("close to tray: CloseToTray=1 after the options")
+        << QByteArray() << QVariantMap{{u"CloseToTray"_s, true}}
+        << FirstClose.left(FirstClose.indexOf("Text=")) + "Text=\r\nStayOnTop=0\r\nCheckDel=1\r\nCloseToTray=1\r\n\r\n";
+    QTest::newRow("no longer to the tray: CloseToTray=0 in its place")
+        << Bom + "[Content]\r\nCloseToTray=1\r\n"
+        << QVariantMap()
+        << Bom + "[Content]\r\nCloseToTray=0\r\nText=\r\nStayOnTop=0\r\nCheckDel=1\r\n\r\n"
+                 "[position]\r\nLeft=0\r\nTop=0\r\nWidth=280\r\nHeight=480\r\n\r\n";
 }
 
 void TestSettings::writeOverExisting()
@@ -387,6 +402,7 @@ void TestSettings::writeOverExisting()
     QCOMPARE(read.StayOnTop, written.StayOnTop);
     QCOMPARE(read.CheckDel, written.CheckDel);
     QCOMPARE(read.Maximized, written.Maximized);
+    QCOMPARE(read.CloseToTray, written.CloseToTray);
 }
 
 void TestSettings::writeHandEditedFixture_matchesGolden()

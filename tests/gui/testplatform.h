@@ -29,6 +29,7 @@ struct TestPlatform
         QList<int> askAnswers;
         int askAnswer = -1;
         QList<QUrl> openedUrls;
+        bool trayAvailable = false;
     };
     std::shared_ptr<Record> record = std::make_shared<Record>();
 
@@ -58,6 +59,7 @@ struct TestPlatform
             return r->askAnswers.isEmpty() ? r->askAnswer : r->askAnswers.takeFirst();
         };
         p.openUrl = [r](const QUrl &url) { r->openedUrls.append(url); };
+        p.trayAvailable = [r] { return r->trayAvailable; };
         return p;
     }
 };

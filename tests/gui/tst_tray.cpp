@@ -1,0 +1,183 @@
+// The tray icon and closing into it: only where the desktop has a tray, and only for the close
+// box; every close the program asks for ends it and writes the settings.
+#include "F_Main.h"
+#include "settings.h"
+#include "store.h"
+#include "testutil.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QtTest/qtestspontaneevent.h>
+
+using namespace Qt::StringLiterals;
+
+class tst_Tray : public QObject, protected WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
+    void init() { QVERIFY(newFolder()); }
+    void cleanup() { closeAll(); }
+
+    void noTray_noIconNoItem_closeBoxEnds();
+    void closeBox_hidesOnlyIntoTray_data();
+    void closeBox_hidesOnlyIntoTray();
+    void programClose_alwaysEnds_data();
+    void programClose_alwaysEnds();
+    void iconClick_togglesWindow();
+    void newNote_showsWindowWithMemoFocused();
+    void setting_readFromFile();
+
+private:
+    TFrm_Main &startWithTray(bool tray);
+    // A close as the window system sends it for the close box. Returns whether it was accepted.
+    bool clickCloseBox();
+    QAction *item() const { return m_window->findChild<QAction *>(u"Itm_CloseToTray"_s); }
+    QSystemTrayIcon *icon() const { return m_window->findChild<QSystemTrayIcon *>(u"Tray"_s); }
+    QAction *trayAction(const QString &name) const { return icon()->contextMenu()->findChild<QAction *>(name); }
+};
+
+TFrm_Main &tst_Tray::startWithTray(bool tray)
+{
+    m_platform.record->trayAvailable = tray;
+    return showWindow();
+}
+
+bool tst_Tray::clickCloseBox()
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    // notify, as sendEvent would take the mark away again.
+    QApplication::instance()->notify(m_window.get(), &event);
+    return event.isAccepted();
+}
+
+void tst_Tray::noTray_noIconNoItem_closeBoxEnds()
+{
+    startWithTray(false);
+    QVERIFY(!icon());
+    QCOMPARE(item()->associatedObjects(), QObjectList()); // on no menu
+    item()->setChecked(true);
+    QSignalSpy ended(m_window.get(), &TFrm_Main::ended);
+
+    QVERIFY(clickCloseBox());
+
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(settings::ReadSettings(iniPath(), QString()).CloseToTray);
+}
+
+void tst_Tray::closeBox_hidesOnlyIntoTray_data()
+{
+    QTest::addColumn<bool>("closeToTray");
+    QTest::addColumn<bool>("trayStillThere");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("item checked: hidden into the tray") << true << true << true;
+    QTest::newRow("item unchecked: ends") << false << true << false;
+    QTest::newRow("item checked, tray gone since: ends") << true << false << false;
+}
+
+void tst_Tray::closeBox_hidesOnlyIntoTray()
+{
+    QFETCH(bool, closeToTray);
+    QFETCH(bool, trayStillThere);
+    QFETCH(bool, hidden);
+    startWithTray(true);
+    QVERIFY(icon());
+    QCOMPARE(m_window->findChild<QMenu *>(u"Menu_Setting"_s)->actions().last(), item());
+    QVERIFY(!item()->isChecked());
+    if (closeToTray)
+        item()->trigger();
+    m_platform.record->trayAvailable = trayStillThere;
+    QSignalSpy ended(m_window.get(), &TFrm_Main::ended);
+
+    QCOMPARE(clickCloseBox(), !hidden);
+
+    // An accepted close leaves the hiding to the window system; an ignored one hid the window.
+    QCOMPARE(m_window->isVisible(), !hidden);
+    QCOMPARE(ended.size(), hidden ? 0 : 1);
+    // Hidden, the program goes on and writes its settings when it really ends.
+    QCOMPARE(QFileInfo::exists(iniPath()), !hidden);
+}
+
+void tst_Tray::programClose_alwaysEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("hiddenFirst");
+    QTest::newRow("Ctrl+Q") << u"Ctrl+Q"_s << false;
+    QTest::newRow("終了") << u"quit"_s << false;
+    QTest::newRow("終了 while in the tray") << u"quit"_s << true;
+}
+
+void tst_Tray::programClose_alwaysEnds()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, hiddenFirst);
+    startWithTray(true);
+    item()->trigger();
+    m_window->findChild<QPlainTextEdit *>(u"Memo_Post"_s)->setPlainText(u"下書き"_s);
+    if (hiddenFirst)
+        QVERIFY(!clickCloseBox());
+    QSignalSpy ended(m_window.get(), &TFrm_Main::ended);
+
+    if (how == u"Ctrl+Q")
+        QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
+    else
+        trayAction(u"Itm_TrayQuit"_s)->trigger();
+
+    QCOMPARE(ended.size(), 1);
+    const settings::Settings written = settings::ReadSettings(iniPath(), QString());
+    QCOMPARE(written.CloseToTray, true);
+    QCOMPARE(written.Text, QStringList(u"下書き"_s));
+    QVERIFY(testutil::readBytes(iniPath()).contains("\r\nCloseToTray=1\r\n"));
+}
+
+void tst_Tray::iconClick_togglesWindow()
+{
+    startWithTray(true);
+    m_window->activateWindow();
+    QTRY_VERIFY(m_window->isActiveWindow());
+
+    emit icon()->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(!m_window->isVisible());
+    // Only a plain click toggles; the context menu opens on its own.
+    emit icon()->activated(QSystemTrayIcon::Context);
+    QVERIFY(!m_window->isVisible());
+    emit icon()->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(m_window->isVisible());
+}
+
+void tst_Tray::newNote_showsWindowWithMemoFocused()
+{
+    startWithTray(true);
+    QCOMPARE(icon()->contextMenu()->actions().size(), 4); // with a separator before 終了
+    QCOMPARE(trayAction(u"Itm_TrayNew"_s)->text(), u"新しいメモ"_s);
+    QCOMPARE(trayAction(u"Itm_TrayViewer"_s)->text(), u"ビューワー"_s);
+    QCOMPARE(trayAction(u"Itm_TrayQuit"_s)->text(), u"終了"_s);
+    m_window->findChild<QWidget *>(u"Btn_Post"_s)->setFocus();
+    m_window->hide();
+
+    trayAction(u"Itm_TrayNew"_s)->trigger();
+
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->focusWidget(), m_window->findChild<QWidget *>(u"Memo_Post"_s));
+}
+
+void tst_Tray::setting_readFromFile()
+{
+    testutil::writeBytes(iniPath(), "[Content]\r\nCloseToTray=1\r\n");
+    startWithTray(true);
+    QVERIFY(item()->isChecked());
+    QCOMPARE(item()->text(), u"閉じるときトレイに格納"_s);
+
+    QVERIFY(!clickCloseBox());
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(tst_Tray)
+#include "tst_tray.moc"
