@@ -1,11 +1,11 @@
 // Nobrisk: jot short notes into a folder of plain text files.
 #include "F_Main.h"
 #include "japanese.h"
+#include "japanesefont.h"
 #include "quitsignals.h"
 #include "store.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -17,11 +17,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("nobrisk"));
     installJapanese(app);
 
-    // A light look whatever the desktop's theme.
+    // One look whatever the desktop's theme; the window applies the colour scheme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
-    QApplication::setPalette(palette);
+    InstallJapaneseFont();
 
     // Post files are written in the locale's charset (QApplication has set the locale). It is
     // fixed once here rather than looked up again for every file a load reads.

@@ -7,6 +7,7 @@
 #include "Timeline.h"
 #include "busycursor.h"
 #include "cardheight.h"
+#include "colorschememenu.h"
 #include "composer.h"
 #include "daywindow.h"
 #include "draftautosave.h"
@@ -67,6 +68,7 @@ void TFrm_Main::FormCreate()
     memotext::SetText(m_memoPost, values.Text.join(u'\n'));
     m_itmAlwaysTop->setChecked(values.StayOnTop);
     m_itmDelCheck->setChecked(values.CheckDel);
+    m_colorSchemes->setChoice(values.ColorScheme);
     m_memoPost->moveCursor(QTextCursor::End);
     m_state.PostDir = values.PostDir;
     // Made after the draft is restored, which is nothing to save.
@@ -294,6 +296,11 @@ void TFrm_Main::Menu_SelectDirClick()
     m_state.PostDir = folder;
     setWindowTitle(windowbounds::MainCaption(folder));
     reload();
+}
+
+void TFrm_Main::colorSchemeChosen(colorscheme::Choice choice)
+{
+    settings::WriteColorScheme(settingsPath(), choice);
 }
 
 void TFrm_Main::closeEvent(QCloseEvent *event)

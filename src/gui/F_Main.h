@@ -1,12 +1,14 @@
 // The main window: the compose panel, the search bar and the timeline of post cards.
 #pragma once
 
+#include "colorscheme.h"
 #include "platform.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
+class ColorSchemeMenu;
 class PostCard;
 class TFrm_Viewer;
 class DraftAutosave;
@@ -77,6 +79,7 @@ private:
     void Btn_SearchClick();
     void Btn_Search_CloseClick();
     void Menu_SelectDirClick();
+    void colorSchemeChosen(colorscheme::Choice choice);
 
     void LoadDays(bool append);
     void loadFolders(const QStringList &folders, bool append);
@@ -108,6 +111,7 @@ private:
     QAction *m_itmSearch = nullptr;
     QAction *m_menuViewer = nullptr;
     QAction *m_menuSelectDir = nullptr;
+    ColorSchemeMenu *m_colorSchemes = nullptr;
 
     QFrame *m_pnlTop = nullptr;
     QPlainTextEdit *m_memoPost = nullptr;
