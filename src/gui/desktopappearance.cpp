@@ -37,8 +37,9 @@ DesktopAppearance::DesktopAppearance(QObject *parent) : QObject(parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(Service, Path, Interface, u"SettingChanged"_s, this,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // The whole message rather than typed arguments: the bus matches a slot with a variant
+    // argument against the signal's arguments less reliably than one that takes the message.
+    bus.connect(Service, Path, Interface, u"SettingChanged"_s, this, SLOT(portalSignal(QDBusMessage)));
     // Newer portals answer ReadOne with the value itself; older ones know only Read.
     read(u"ReadOne"_s);
 }
@@ -64,6 +65,14 @@ void DesktopAppearance::answered(QDBusPendingCallWatcher *call, const QString &m
     }
     if (!m_changedBeforeAnswer)
         setPrefersDark(colorscheme::PortalValueIsDark(unwrapped(QVariant::fromValue(reply.value()))));
+}
+
+void DesktopAppearance::portalSignal(const QDBusMessage &message)
+{
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(2).userType() == qMetaTypeId<QDBusVariant>())
+        settingChanged(arguments.at(0).toString(), arguments.at(1).toString(),
+                       qvariant_cast<QDBusVariant>(arguments.at(2)));
 }
 
 void DesktopAppearance::settingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)

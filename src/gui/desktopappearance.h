@@ -2,11 +2,12 @@
 // D-Bus, followed while the program runs.
 #pragma once
 
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QObject>
+#include <QString>
 
 class QDBusPendingCallWatcher;
-class QDBusVariant;
-class QString;
 
 class DesktopAppearance : public QObject
 {
@@ -25,6 +26,10 @@ signals:
 public slots:
     // The portal's SettingChanged signal.
     void settingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+
+private slots:
+    // SettingChanged as it comes from the bus.
+    void portalSignal(const QDBusMessage &message);
 
 private:
     void read(const QString &method);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QHash>
 #include <QHeaderView>
@@ -104,6 +105,7 @@ private slots:
     void choosing_appliesAndWritesOneLine();
     void desktopChange_followedOnlyWhenSystem_data();
     void desktopChange_followedOnlyWhenSystem();
+    void busMessage_isFollowed();
     void liveChange_repaintsCardsAndPostButton();
     void textContrast_data();
     void textContrast();
@@ -247,6 +249,26 @@ void tst_ColorSchemes::desktopChange_followedOnlyWhenSystem()
     const bool desktopDark =
         nameSpace == Appearance && key == ColorSchemeKey && value != QVariant(0u) && value != QVariant(2u);
     QCOMPARE(this->base(), desktopDark ? rgb(0x2B2B2B) : rgb(0xFFFFFF));
+}
+
+// SettingChanged as the bus delivers it: a message whose third argument is a variant.
+void tst_ColorSchemes::busMessage_isFollowed()
+{
+    showWindow();
+    const auto deliver = [this](const QVariant &third) {
+        QDBusMessage message = QDBusMessage::createSignal(u"/org/freedesktop/portal/desktop"_s,
+                                                          u"org.freedesktop.portal.Settings"_s, u"SettingChanged"_s);
+        message << Appearance << ColorSchemeKey << third;
+        QVERIFY(QMetaObject::invokeMethod(desktop(), "portalSignal", Q_ARG(QDBusMessage, message)));
+    };
+
+    deliver(QVariant::fromValue(QDBusVariant(1u)));
+    QCOMPARE(base(), rgb(0x2B2B2B));
+    // A bare value where a variant belongs is no message of the portal's.
+    deliver(QVariant(2u));
+    QCOMPARE(base(), rgb(0x2B2B2B));
+    deliver(QVariant::fromValue(QDBusVariant(2u)));
+    QCOMPARE(base(), rgb(0xFFFFFF));
 }
 
 void tst_ColorSchemes::liveChange_repaintsCardsAndPostButton()
