@@ -10,6 +10,7 @@
 #include "handoverclient.h"
 #include "instanceserver.h"
 #include "japanese.h"
+#include "japanesefont.h"
 #include "quitsignals.h"
 #include "store.h"
 #include "textlines.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLockFile>
-#include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -127,11 +127,9 @@ int runWindow(int argc, char *argv[], const commandline::Command &command)
     QGuiApplication::setDesktopFileName(QStringLiteral("nobrisk"));
     installJapanese(app);
 
-    // A light look whatever the desktop's theme.
+    // One look whatever the desktop's theme; the window applies the colour scheme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
-    QApplication::setPalette(palette);
+    InstallJapaneseFont();
 
     // Post files are written in the locale's charset (QApplication has set the locale). It is
     // fixed once here rather than looked up again for every file a load reads.

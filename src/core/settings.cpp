@@ -141,6 +141,7 @@ Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir)
     values.PostDir = document.value(Content, u"PostDir"_s).value_or(defaultPostDir);
     values.Maximized = readBoolean(document, Position, u"Maximized"_s, values.Maximized);
     values.CloseToTray = readBoolean(document, Content, u"CloseToTray"_s, values.CloseToTray);
+    values.ColorScheme = colorscheme::ChoiceFromText(document.value(Content, u"ColorScheme"_s).value_or(QString()));
     return values;
 }
 
@@ -180,6 +181,12 @@ void WritePostDir(const QString &iniPath, const QString &postDir)
     } catch (const NobriskError &) {
         throw NobriskError(failure);
     }
+}
+
+void WriteColorScheme(const QString &iniPath, colorscheme::Choice choice)
+{
+    WriteFileAtomically(
+        iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"ColorScheme"_s, colorscheme::TextOf(choice)));
 }
 
 } // namespace settings

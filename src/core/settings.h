@@ -1,6 +1,8 @@
 // Settings.ini: the window's bounds, the unsent draft, the two options and the post folder.
 #pragma once
 
+#include "colorscheme.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ struct Settings
     bool Maximized = false;
     // CloseToTray=1 in [Content]: the close box hides the window into the tray.
     bool CloseToTray = false;
+    // ColorScheme in [Content]: system, light or dark.
+    colorscheme::Choice ColorScheme = colorscheme::Choice::System;
 };
 
 Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir);
@@ -34,6 +38,9 @@ void WriteSettings(const QString &iniPath, const Settings &values);
 // the open or create message of the file.
 void WriteDraft(const QString &iniPath, const QStringList &lines);
 void WritePostDir(const QString &iniPath, const QString &postDir);
+// The colour scheme alone, as a single-key update of ColorScheme in [Content], when the user
+// picks one; the whole-file write at close leaves it as it is.
+void WriteColorScheme(const QString &iniPath, colorscheme::Choice choice);
 QString EncodeCommaText(const QStringList &lines);
 QStringList DecodeCommaText(const QString &text);
 

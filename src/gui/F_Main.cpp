@@ -7,6 +7,7 @@
 #include "PostCard.h"
 #include "Timeline.h"
 #include "busycursor.h"
+#include "colorschememenu.h"
 #include "composer.h"
 #include "daywindow.h"
 #include "draftautosave.h"
@@ -61,6 +62,7 @@ void TFrm_Main::FormCreate()
     m_itmAlwaysTop->setChecked(values.StayOnTop);
     m_itmDelCheck->setChecked(values.CheckDel);
     m_itmCloseToTray->setChecked(values.CloseToTray);
+    m_colorSchemes->setChoice(values.ColorScheme);
     m_memoPost->moveCursor(QTextCursor::End);
     m_state.PostDir = values.PostDir;
     // Made after the draft is restored, which is nothing to save.
@@ -288,6 +290,11 @@ void TFrm_Main::Menu_SelectDirClick()
     m_state.PostDir = folder;
     setWindowTitle(windowbounds::MainCaption(folder));
     reload();
+}
+
+void TFrm_Main::colorSchemeChosen(colorscheme::Choice choice)
+{
+    settings::WriteColorScheme(settingsPath(), choice);
 }
 
 void TFrm_Main::closeEvent(QCloseEvent *event)

@@ -1,12 +1,14 @@
 // The main window: the compose panel, the search bar and the timeline of post cards.
 #pragma once
 
+#include "colorscheme.h"
 #include "platform.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 class CardActions;
+class ColorSchemeMenu;
 class PostCard;
 class TrayIcon;
 class TFrm_Viewer;
@@ -84,6 +86,7 @@ private:
     void Btn_SearchClick();
     void Btn_Search_CloseClick();
     void Menu_SelectDirClick();
+    void colorSchemeChosen(colorscheme::Choice choice);
 
     // The design's methods.
     void LoadDays(bool append);
@@ -129,6 +132,7 @@ private:
     // Beside the design's: the tray and its menu item.
     QAction *m_itmCloseToTray = nullptr;
     TrayIcon *m_tray = nullptr;
+    ColorSchemeMenu *m_colorSchemes = nullptr;
 
     // The design's components: the compose panel, with the edit memo and the animations that
     // the timeline's card actions move between cards.

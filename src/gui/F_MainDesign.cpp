@@ -5,13 +5,16 @@
 #include "CardActions.h"
 #include "PostCard.h"
 #include "Timeline.h"
+#include "colorschememenu.h"
 #include "guard.h"
 #include "keybindings.h"
 #include "memotext.h"
+#include "palettes.h"
 #include "trayicon.h"
 #include "windowplacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -104,6 +108,9 @@ void TFrm_Main::setupMenu()
         m_tray = new TrayIcon(this);
         setting->addAction(m_itmCloseToTray);
     }
+    setting->addSeparator();
+    m_colorSchemes = new ColorSchemeMenu(setting);
+    connectGuarded(m_platform, m_colorSchemes, &ColorSchemeMenu::chosen, this, &TFrm_Main::colorSchemeChosen);
 
     m_menuViewer = menuBar()->addAction(QStringLiteral("ビューワー"));
     m_menuViewer->setObjectName(QStringLiteral("Menu_Viewer"));
@@ -224,26 +231,21 @@ void TFrm_Main::setupTimeline()
     connectGuarded(m_platform, actions->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
 }
 
-// A light look from palettes: a style sheet on the window would reach every card and make each
-// one costly to create and to hold.
+// The look comes from the application palette, which the colour scheme sets: every panel fills
+// its background with the window colour, muted texts take the placeholder colour. A style sheet
+// on the window would reach every card and make each one costly to create and to hold.
 void TFrm_Main::setupLook()
 {
-    const QColor light(0xF3, 0xF3, 0xF3);
     for (QWidget *panel : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_pnlTop),
                            static_cast<QWidget *>(m_pnlSearch), m_timeline->viewport(), m_timeline->widget()}) {
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, light);
-        panel->setPalette(palette);
+        panel->setBackgroundRole(QPalette::Window);
         panel->setAutoFillBackground(true);
     }
-    QPalette grey = m_lblCount->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    m_lblCount->setPalette(grey);
-    m_btnPost->setStyleSheet(QStringLiteral("QPushButton { background: #FDFDFD; border: 1px solid #ADADAD;"
-                                            " border-radius: 3px; }"
-                                            "QPushButton:hover { background: #E5F1FB; border-color: #0078D7; }"
-                                            "QPushButton:pressed { background: #CCE4F7; }"
-                                            "QPushButton:disabled { color: #A0A0A0; border-color: #D0D0D0; }"));
+    m_lblCount->setForegroundRole(QPalette::PlaceholderText);
+    palettes::MuteButtonText(m_timeline->actions()->editButton());
+    palettes::MuteButtonText(m_timeline->actions()->deleteButton());
+    palettes::Follow(
+        m_btnPost, [](QWidget *button) { button->setStyleSheet(palettes::RoundButtonStyle(QApplication::palette())); });
 }
 
 // Ctrl+Enter posts and saves, Escape cancels an edit or closes the search bar, Enter searches,
@@ -261,6 +263,12 @@ void TFrm_Main::setupKeys()
     keys->bind(m_editSearch, QKeyCombination(Qt::Key_Escape), guarded(&TFrm_Main::Btn_Search_CloseClick));
     for (QPlainTextEdit *memo : {m_memoPost, m_memoEdt})
         keys->bind(memo, Qt::CTRL | Qt::Key_Tab, [memo] { KeyBindings::focusNext(memo); });
+    // The scroll area pages with Page Up and Page Down by itself; Home and End go to either end.
+    QScrollBar *scroll = m_timeline->verticalScrollBar();
+    keys->bind(m_timeline, QKeyCombination(Qt::Key_Home),
+               [scroll] { scroll->triggerAction(QAbstractSlider::SliderToMinimum); });
+    keys->bind(m_timeline, QKeyCombination(Qt::Key_End),
+               [scroll] { scroll->triggerAction(QAbstractSlider::SliderToMaximum); });
 
     auto *quit = new QAction(this);
     quit->setObjectName(QStringLiteral("Act_Quit"));
@@ -268,6 +276,23 @@ void TFrm_Main::setupKeys()
     quit->setShortcutContext(Qt::WindowShortcut);
     addAction(quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    // F10 opens the first menu, as on other desktops; arrows and Enter go on from there.
+    auto *menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("Act_MenuBar"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+
+    // An action directly on the bar shows no shortcut, so its tooltip names it; the window
+    // holds it too, as the bar may be hidden.
+    m_menuViewer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    m_menuViewer->setShortcutContext(Qt::WindowShortcut);
+    m_menuViewer->setToolTip(QStringLiteral("ビューワーを開く (Ctrl+Shift+V)"));
+    addAction(m_menuViewer);
+    m_itmSearch->setToolTip(QStringLiteral("ポスト検索 (Ctrl+F)"));
 
     m_btnPost->setToolTip(QStringLiteral("投稿 (Ctrl+Enter)"));
     m_btnSearch->setToolTip(QStringLiteral("検索 (Enter)"));

@@ -139,6 +139,8 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_grdPost->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdPost->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grdPost->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Arrows move between cells; Tab goes on to the next control.
+    m_grdPost->setTabKeyNavigation(false);
     m_grdPost->verticalHeader()->hide();
     m_grdPost->horizontalHeader()->setSectionsMovable(false);
     m_grdPost->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

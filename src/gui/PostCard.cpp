@@ -1,6 +1,7 @@
 #include "PostCard.h"
 
 #include "cardheight.h"
+#include "palettes.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -106,9 +107,7 @@ PostCard::PostCard(const QString &postId, const QString &text, const QString &da
         dateFont.setPointSizeF(dateFont.pointSizeF() - 1);
     m_dateLabel->setFont(dateFont);
     m_dateLabelHeight = cardheight::DateLabelHeightFor(QFontMetrics(dateFont).lineSpacing());
-    QPalette grey = m_dateLabel->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    m_dateLabel->setPalette(grey);
+    m_dateLabel->setForegroundRole(QPalette::PlaceholderText);
 
     setText(text);
 }
@@ -175,7 +174,7 @@ void PostCard::resizeEvent(QResizeEvent *)
 void PostCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(QColor(0xE3, 0xE3, 0xE3));
-    painter.setBrush(Qt::white);
+    painter.setPen(palettes::CardBorder(palette()));
+    painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }

@@ -169,8 +169,12 @@ void tst_MainWindow::menu()
     QCOMPARE(bar.at(1)->objectName(), QStringLiteral("Menu_Viewer"));
     QCOMPARE(bar.at(2)->objectName(), QStringLiteral("Menu_SelectDir"));
 
-    const QList<QAction *> items = bar.at(0)->menu()->actions();
-    QCOMPARE(items.size(), 3);
+    const QList<QAction *> all = bar.at(0)->menu()->actions();
+    // The three options come first; the colour scheme submenu follows a separator.
+    QVERIFY(all.size() >= 5);
+    QVERIFY(all.at(3)->isSeparator());
+    QCOMPARE(all.at(4)->menu()->title(), QStringLiteral("配色"));
+    const QList<QAction *> items = all.mid(0, 3);
     QCOMPARE(items.at(0)->objectName(), QStringLiteral("Itm_AlwaysTop"));
     QCOMPARE(items.at(0)->text(), QStringLiteral("常に前面表示"));
     QCOMPARE(items.at(1)->objectName(), QStringLiteral("Itm_DelCheck"));

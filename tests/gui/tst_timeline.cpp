@@ -138,7 +138,9 @@ void tst_Timeline::card_namesAndDateText()
     QCOMPARE(date->text(), QStringLiteral("2024/03/15 09:30:00"));
     QCOMPARE(date->height(), 17);
     QCOMPARE(date->font().pointSizeF(), text->font().pointSizeF() - 1);
-    QCOMPARE(date->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+    // Grey, in the muted colour of the scheme, dark enough to read on the white card.
+    QCOMPARE(date->foregroundRole(), QPalette::PlaceholderText);
+    QCOMPARE(date->palette().color(QPalette::PlaceholderText), QColor(0x5C, 0x5C, 0x5C));
     QVERIFY(text->wordWrap());
 }
 

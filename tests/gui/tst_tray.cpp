@@ -89,7 +89,7 @@ void tst_Tray::closeBox_hidesOnlyIntoTray()
     QFETCH(bool, hidden);
     startWithTray(true);
     QVERIFY(icon());
-    QCOMPARE(m_window->findChild<QMenu *>(u"Menu_Setting"_s)->actions().last(), item());
+    QVERIFY(m_window->findChild<QMenu *>(u"Menu_Setting"_s)->actions().contains(item()));
     QVERIFY(!item()->isChecked());
     if (closeToTray)
         item()->trigger();

@@ -1,0 +1,38 @@
+// The 配色 submenu: follow the desktop, light or dark. It applies the chosen scheme to the
+// whole application and keeps following the desktop while "system" is chosen.
+#pragma once
+
+#include "colorscheme.h"
+
+#include <QObject>
+
+class DesktopAppearance;
+class QAction;
+class QMenu;
+
+class ColorSchemeMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Adds the submenu to the menu and applies the light scheme until setChoice says otherwise.
+    explicit ColorSchemeMenu(QMenu *menu);
+
+    colorscheme::Choice choice() const { return m_choice; }
+    // Checks the item and applies the scheme, without emitting chosen.
+    void setChoice(colorscheme::Choice choice);
+    DesktopAppearance *desktop() const { return m_desktop; }
+
+signals:
+    // The user picked an item; the scheme is already applied.
+    void chosen(colorscheme::Choice choice);
+
+private:
+    void apply();
+
+    colorscheme::Choice m_choice = colorscheme::Choice::System;
+    DesktopAppearance *m_desktop;
+    QAction *m_items[3] = {};
+    // -1 until the first apply, then whether the applied palette is dark.
+    int m_appliedDark = -1;
+};

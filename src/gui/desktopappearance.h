@@ -1,0 +1,42 @@
+// Whether the desktop asks applications to be dark, as the XDG desktop portal tells it over
+// D-Bus, followed while the program runs.
+#pragma once
+
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QObject>
+#include <QString>
+
+class QDBusPendingCallWatcher;
+
+class DesktopAppearance : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Asks the portal without waiting for it: until an answer comes, and for good when there is
+    // no session bus or no portal, the desktop counts as light.
+    explicit DesktopAppearance(QObject *parent = nullptr);
+
+    bool prefersDark() const { return m_prefersDark; }
+
+signals:
+    void prefersDarkChanged(bool dark);
+
+public slots:
+    // The portal's SettingChanged signal.
+    void settingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+
+private slots:
+    // SettingChanged as it comes from the bus.
+    void portalSignal(const QDBusMessage &message);
+
+private:
+    void read(const QString &method);
+    void answered(QDBusPendingCallWatcher *call, const QString &method);
+    void setPrefersDark(bool dark);
+
+    bool m_prefersDark = false;
+    // A SettingChanged that came first is newer than any answer to the first read.
+    bool m_changedBeforeAnswer = false;
+};
