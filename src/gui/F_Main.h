@@ -76,6 +76,7 @@ private:
     void Itm_SearchClick();
     void Btn_SearchClick();
     void Btn_Search_CloseClick();
+    void Btn_SearchAllClick();
     void Menu_SelectDirClick();
 
     void LoadDays(bool append);
@@ -93,6 +94,7 @@ private:
     void sharedControlsHome(const QWidget *from = nullptr);
 
     QString settingsPath() const;
+    TFrm_Viewer *viewer();
 
     Platform m_platform;
     MainState m_state;
@@ -122,6 +124,7 @@ private:
     QToolButton *m_btnSearchClose = nullptr;
     QLineEdit *m_editSearch = nullptr;
     QPushButton *m_btnSearch = nullptr;
+    QPushButton *m_btnSearchAll = nullptr;
 
     Timeline *m_timeline = nullptr;
     QLabel *m_lblTmp = nullptr;
