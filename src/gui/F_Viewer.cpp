@@ -80,7 +80,9 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_dateEditTo = addDateEdit(pnlTop, QStringLiteral("DateEdit_To"), QRect(223, 6, 113, 32));
     m_btnAllDays = addButton(pnlTop, QStringLiteral("Btn_AllDays"), QStringLiteral("全期間"));
     m_btnAllDays->setToolTip(QStringLiteral("最初の日から最後の日まで"));
-    m_btnAllDays->setGeometry(342, 11, std::max(52, m_btnAllDays->sizeHint().width()), 25);
+    // As narrow as its text allows: the filter takes the room that is left.
+    m_btnAllDays->setGeometry(
+        342, 11, std::max(48, m_btnAllDays->fontMetrics().horizontalAdvance(m_btnAllDays->text()) + 16), 25);
     m_editFilter = new QLineEdit(pnlTop);
     m_editFilter->setObjectName(QStringLiteral("Edit_Filter"));
     m_editFilter->setPlaceholderText(QStringLiteral("絞り込み"));

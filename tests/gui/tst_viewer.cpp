@@ -79,6 +79,7 @@ private slots:
 
 private:
     std::unique_ptr<TFrm_Viewer> create();
+    std::unique_ptr<TFrm_Viewer> showTree();
     void makeTree();
     void setRange(TFrm_Viewer &viewer, const QDate &from, const QDate &to);
     static QStringList gridRows(TFrm_Viewer &viewer);
@@ -115,6 +116,17 @@ void tst_Viewer::cleanup()
 std::unique_ptr<TFrm_Viewer> tst_Viewer::create()
 {
     return std::make_unique<TFrm_Viewer>(m_platform.make(m_dir->path()), [this] { return m_postDir; });
+}
+
+// The viewer over every day of makeTree's posts, shown and made the active window.
+std::unique_ptr<TFrm_Viewer> tst_Viewer::showTree()
+{
+    makeTree();
+    auto viewer = create();
+    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 18));
+    viewer->show();
+    viewer->activateWindow();
+    return viewer;
 }
 
 // Posts on the 16th, 17th and 18th of March 2020 and a backup folder that is no day. The files
@@ -571,10 +583,7 @@ void tst_Viewer::filter_showsMatchingRowsAndCount()
 {
     QFETCH(QString, filter);
     QFETCH(QStringList, rows);
-    makeTree();
-    const auto viewer = create();
-    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 18));
-    viewer->show();
+    const auto viewer = showTree();
     QCOMPARE(hits(*viewer), QStringLiteral("5 件"));
 
     filterEdit(*viewer)->setText(filter);
@@ -585,11 +594,7 @@ void tst_Viewer::filter_showsMatchingRowsAndCount()
 
 void tst_Viewer::filter_everyKeystroke()
 {
-    makeTree();
-    const auto viewer = create();
-    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 18));
-    viewer->show();
-    viewer->activateWindow();
+    const auto viewer = showTree();
     QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
     filterEdit(*viewer)->setFocus();
     // The filter runs at the keystroke itself: no timer, no event loop in between.
@@ -640,10 +645,7 @@ void tst_Viewer::filter_exportWritesShownRows()
     QFETCH(QByteArray, codePage);
     QFETCH(QString, filter);
     store::SetAnsiCodePage(codePage);
-    makeTree();
-    const auto viewer = create();
-    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 18));
-    viewer->show();
+    const auto viewer = showTree();
     filterEdit(*viewer)->setText(filter);
     const QString target = m_dir->path() + QStringLiteral("/out.txt");
     m_platform.record->exportAnswer = target;
@@ -656,11 +658,7 @@ void tst_Viewer::filter_exportWritesShownRows()
 
 void tst_Viewer::filter_ctrlCCopiesShownRows()
 {
-    makeTree();
-    const auto viewer = create();
-    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 18));
-    viewer->show();
-    viewer->activateWindow();
+    const auto viewer = showTree();
     QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
     filterEdit(*viewer)->setText(QStringLiteral("o"));
     QCOMPARE(gridRows(*viewer).size(), 3);
