@@ -21,12 +21,12 @@ bool isPlainStarter(char32_t c)
 
 // A text folded piece by piece, each piece as short as NFKC allows: a character with the marks
 // and half-width sound marks that join it. A piece is folded as a whole, so a run of the folded
-// text maps back to whole pieces of the original.
+// text maps back to whole pieces of the text itself.
 struct Pieces
 {
     QString folded;
     QList<qsizetype> foldedStart; // where each piece starts in the folded text
-    QList<qsizetype> start;       // where each piece starts in the original, and its end last
+    QList<qsizetype> start;       // where each piece starts in the text, and its end last
 };
 
 Pieces foldInPieces(const QString &text)
