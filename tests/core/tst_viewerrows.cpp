@@ -264,14 +264,21 @@ void TestViewerRows::readRange_foldsEachRowForTheFilter()
 
 void TestViewerRows::matchingRows_data()
 {
+    // The indexes as text: Qt 6.4 compares an empty list of integers with a null pointer.
     QTest::addColumn<QString>("filter");
-    QTest::addColumn<QList<qsizetype>>("rows");
-    QTest::newRow("no filter") << "" << QList<qsizetype>{0, 1, 2, 3};
-    QTest::newRow("blanks only") << " \t　" << QList<qsizetype>{0, 1, 2, 3};
-    QTest::newRow("one word, in order") << "note" << QList<qsizetype>{0, 2};
-    QTest::newRow("two words") << "note 日" << QList<qsizetype>{2};
-    QTest::newRow("one kana") << "メ" << QList<qsizetype>{1, 2};
-    QTest::newRow("nothing") << "zzz" << QList<qsizetype>();
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("no filter") << ""
+                               << "0,1,2,3";
+    QTest::newRow("blanks only") << " \t　"
+                                 << "0,1,2,3";
+    QTest::newRow("one word, in order") << "note"
+                                        << "0,2";
+    QTest::newRow("two words") << "note 日"
+                               << "2";
+    QTest::newRow("one kana") << "メ"
+                              << "1,2";
+    QTest::newRow("nothing") << "zzz"
+                             << "";
 }
 
 void TestViewerRows::matchingRows()
@@ -282,7 +289,10 @@ void TestViewerRows::matchingRows()
         const QString row = QString::fromUtf8(text);
         rows.append({QStringLiteral("2020/03/18 12:00:00"), row, row, rowfilter::Fold(row)});
     }
-    QTEST(viewerrows::MatchingRows(rows, rowfilter::Words(filter)), "rows");
+    QStringList matching;
+    for (qsizetype index : viewerrows::MatchingRows(rows, rowfilter::Words(filter)))
+        matching.append(QString::number(index));
+    QTEST(matching.join(u','), "rows");
 }
 
 void TestViewerRows::wholeRange_data()
