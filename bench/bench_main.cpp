@@ -1,14 +1,13 @@
 // Times the heavy paths over ten years of posts, ten a day, each figure next to a floor measured
 // in the same run: the store's reads next to plain POSIX reads of the same files, the main
-// window's first show next to an empty window's.
+// window's first show next to an empty window's, the viewer's filter next to a bare search.
+#include "bench_viewer.h"
 #include "bench_window.h"
 #include "store.h"
-#include "viewerrows.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -35,28 +34,32 @@ bool writeRaw(const QString &path, const QByteArray &bytes)
     return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
 }
 
-// Every post holds the bytes the program's own writer made for the first one (byte-order mark,
-// CR LF); the others are copied with plain writes, since going through the writer, which syncs
-// every file to disk, would take minutes and measure nothing. Returns the number of posts, or -1.
+// Every post holds the bytes the program's own writer made for the first or the second post:
+// an English note, or the same with a Japanese second line, in turn, so a word of either line
+// matches half the posts. The others are copied with plain writes, since going through the
+// writer, which syncs every file to disk, would take minutes and measure nothing. Returns the
+// number of posts, or -1.
 int makeTree(const QString &postDir, const QDate &first, const QDate &last)
 {
-    QByteArray bytes;
+    const QList<QStringList> texts{{QStringLiteral("a short note"), QStringLiteral("with a second line")},
+                                   {QStringLiteral("a short note"), QStringLiteral("日本語の二行目")}};
+    QList<QByteArray> bytes;
     int posts = 0;
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         for (int i = 0; i < PostsPerDay; ++i) {
             const QString id = store::MakePostId(QDateTime(day, QTime(9, 0).addSecs(i * 600)));
             const QString file = store::PostFileOf(postDir, id);
-            if (bytes.isEmpty()) {
+            if (bytes.size() < texts.size()) {
                 store::EnsureDayFolder(postDir, id);
-                store::WritePost(file, {QStringLiteral("a short note"), QStringLiteral("with a second line")});
+                store::WritePost(file, texts.at(bytes.size()));
                 QFile written(file);
                 if (!written.open(QIODevice::ReadOnly))
                     return -1;
-                bytes = written.readAll();
+                bytes.append(written.readAll());
             } else {
                 if (i == 0 && !QDir().mkpath(store::DayFolderOf(postDir, id)))
                     return -1;
-                if (!writeRaw(file, bytes))
+                if (!writeRaw(file, bytes.at(posts % texts.size())))
                     return -1;
             }
             ++posts;
@@ -152,16 +155,6 @@ int main(int argc, char *argv[])
                 static_cast<long long>(store::ListDayFolders(postDir).size()));
     std::printf("times are the best of %d runs unless said otherwise\n\n", Runs);
 
-    long long files = 0;
-    const double floorMs = bestMs([&] { files = posixReadAll(QFile::encodeName(postDir)); });
-    qsizetype rows = 0;
-    const int start = first.toString(QStringLiteral("yyyyMMdd")).toInt();
-    const int end = last.toString(QStringLiteral("yyyyMMdd")).toInt();
-    const double fillMs = bestMs([&] { rows = viewerrows::ReadRange(postDir, start, end).rows.size(); });
-    std::printf("floor: list and read all %lld files with opendir/readdir/open/read: %.1f ms\n", files, floorMs);
-    std::printf("viewer fill of the whole range (%lld rows): %.1f ms (%.1fx the floor)\n\n",
-                static_cast<long long>(rows), fillMs, fillMs / floorMs);
-
     if (!writeRaw(dir.path() + QStringLiteral("/Settings.ini"), "[Content]\r\nPostDir=" + postDir.toUtf8() + "\r\n")) {
         std::fprintf(stderr, "cannot write Settings.ini\n");
         return 1;
@@ -172,6 +165,7 @@ int main(int argc, char *argv[])
         const double ms = bestMs([&] { files = posixReadNewest(QFile::encodeName(postDir), dayFolders); });
         return std::pair(ms, files);
     });
+    benchViewer(dir.path(), postDir, first, last, [&postDir] { posixReadAll(QFile::encodeName(postDir)); });
     benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;
 }

@@ -23,8 +23,6 @@
 #include <tuple>
 #include <unistd.h>
 
-namespace {
-
 Platform benchPlatform(const QString &exeDir)
 {
     Platform platform = Platform::desktop();
@@ -34,6 +32,8 @@ Platform benchPlatform(const QString &exeDir)
     platform.showError = [](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); };
     return platform;
 }
+
+namespace {
 
 double msSince(const QElapsedTimer &timer)
 {

@@ -3,6 +3,8 @@
 // with a very long post.
 #pragma once
 
+#include "platform.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -24,6 +26,9 @@ template<typename F> double bestMs(F &&f)
     }
     return best;
 }
+
+// The desktop platform with its folders at exeDir and errors printed.
+Platform benchPlatform(const QString &exeDir);
 
 // exeDir holds the Settings.ini that points the window at the post folder.
 void benchMainWindow(const QString &exeDir);

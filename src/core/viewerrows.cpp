@@ -2,6 +2,7 @@
 
 #include "ansicodepage.h"
 #include "errors.h"
+#include "rowfilter.h"
 #include "store.h"
 
 namespace viewerrows {
@@ -52,7 +53,9 @@ void AddRow(RangeRows &fill, const QString &postFile)
 {
     try {
         const QStringList lines = store::ReadPostLines(postFile);
-        fill.rows.append({store::DateTextOf(store::PostIdOfFile(postFile)), RowText(lines), lines.join(u'\n')});
+        const QString text = RowText(lines);
+        fill.rows.append(
+            {store::DateTextOf(store::PostIdOfFile(postFile)), text, lines.join(u'\n'), rowfilter::Fold(text)});
     } catch (const std::exception &e) {
         // One unreadable file must not cost the user the rest of the range.
         fill.skipped.append(errors::FileFailure(postFile, e));
@@ -65,6 +68,32 @@ RangeRows ReadRange(const QString &postDir, int start, int end)
     for (const QString &dayFolder : DayFoldersInRange(postDir, start, end))
         LoadDayRows(fill, dayFolder);
     return fill;
+}
+
+std::optional<std::pair<QDate, QDate>> WholeRange(const QString &postDir)
+{
+    // Only days a date edit can show count: 20201340 names a folder, not a day.
+    QList<QDate> days;
+    for (const QString &folder : store::ListDayFolders(postDir)) {
+        const QString name = store::FileNameOf(folder);
+        const QDate day = QDate::fromString(name, QStringLiteral("yyyyMMdd"));
+        if (store::IsDayKey(name) && day.isValid())
+            days.append(day);
+    }
+    if (days.isEmpty())
+        return std::nullopt;
+    return std::pair(days.first(), days.last());
+}
+
+QList<qsizetype> MatchingRows(const QList<Row> &rows, const QStringList &words)
+{
+    QList<qsizetype> matching;
+    matching.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rowfilter::Matches(rows.at(i).folded, words))
+            matching.append(i);
+    }
+    return matching;
 }
 
 QString ExportName(const QString &fromText, const QString &toText)

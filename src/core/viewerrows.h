@@ -3,19 +3,25 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 namespace viewerrows {
 
 // One grid row: the date text of the post and its lines joined with nothing between them, as the
-// grid and the export show it, and joined with line breaks, as the memo shows it.
+// grid and the export show it, and joined with line breaks, as the memo shows it. folded is text
+// as the filter compares it, made once when the row is read.
 struct Row
 {
     QString dateText;
     QString text;
     QString wholeText = {};
+    QString folded = {};
 };
 
 // The rows of a fill, newest day first and newest post first within a day, with the messages of
@@ -40,6 +46,11 @@ void LoadDayRows(RangeRows &fill, const QString &dayFolder);
 void AddRow(RangeRows &fill, const QString &postFile);
 // The whole fill: lists the day folders once and reads only the post files of the range.
 RangeRows ReadRange(const QString &postDir, int start, int end);
+
+// The first and the last day folder under postDir, or none when it holds no day folder.
+std::optional<std::pair<QDate, QDate>> WholeRange(const QString &postDir);
+// The indexes of the rows whose text holds every word (rowfilter::Words), in their order.
+QList<qsizetype> MatchingRows(const QList<Row> &rows, const QStringList &words);
 
 // "Posts_" + first day + "_" + last day + ".txt", the days without their "/".
 QString ExportName(const QString &fromText, const QString &toText);

@@ -103,11 +103,24 @@ void TFrm_Main::FormResize()
 }
 
 // The viewer is made once and kept with its dates; it always reads the current post folder.
-void TFrm_Main::Menu_ViewerClick()
+TFrm_Viewer *TFrm_Main::viewer()
 {
     if (!m_frmViewer)
         m_frmViewer = new TFrm_Viewer(
             m_platform, [this] { return m_state.PostDir; }, this);
+    return m_frmViewer;
+}
+
+void TFrm_Main::Menu_ViewerClick()
+{
+    viewer()->exec();
+}
+
+// Every day of the folder in the viewer, narrowed by the search text; the timeline and its
+// search stay as they are.
+void TFrm_Main::Btn_SearchAllClick()
+{
+    viewer()->SearchAll(m_editSearch->text());
     m_frmViewer->exec();
 }
 

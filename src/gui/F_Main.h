@@ -85,6 +85,7 @@ private:
     void Itm_SearchClick();
     void Btn_SearchClick();
     void Btn_Search_CloseClick();
+    void Btn_SearchAllClick();
     void Menu_SelectDirClick();
     void colorSchemeChosen(colorscheme::Choice choice);
 
@@ -114,6 +115,7 @@ private:
     void leaveEditMode();
     CardActions *actions() const;
     QString settingsPath() const;
+    TFrm_Viewer *viewer();
 
     // The window's own state beside the design's.
     Platform m_platform;
@@ -150,6 +152,7 @@ private:
     QToolButton *m_btnSearchClose = nullptr;
     QLineEdit *m_editSearch = nullptr;
     QPushButton *m_btnSearch = nullptr;
+    QPushButton *m_btnSearchAll = nullptr;
 
     // The design's components: the timeline (Box_Post, holding the cards and the card
     // actions) and the viewer, made on first use.

@@ -212,7 +212,14 @@ void TFrm_Main::setupSearchPanel()
     row->addWidget(m_editSearch, 1);
     row->addSpacing(5);
     row->addWidget(m_btnSearch);
+    // The timeline searches its loaded days; this opens the viewer over every day instead.
+    m_btnSearchAll = new QPushButton(QStringLiteral("全期間で検索"), m_pnlSearch);
+    m_btnSearchAll->setObjectName(QStringLiteral("Btn_SearchAll"));
+    m_btnSearchAll->setFixedSize(fitText(m_btnSearchAll, QSize(0, barHeight)).width(), barHeight);
+    row->addSpacing(5);
+    row->addWidget(m_btnSearchAll);
     connectGuarded(m_platform, m_btnSearch, &QPushButton::clicked, this, &TFrm_Main::Btn_SearchClick);
+    connectGuarded(m_platform, m_btnSearchAll, &QPushButton::clicked, this, &TFrm_Main::Btn_SearchAllClick);
     connectGuarded(m_platform, m_btnSearchClose, &QToolButton::clicked, this, &TFrm_Main::Btn_Search_CloseClick);
 }
 

@@ -2,10 +2,12 @@
 
 #include "errors.h"
 #include "guard.h"
+#include "matchdelegate.h"
+#include "postrowsmodel.h"
+#include "rowfilter.h"
 #include "viewerrows.h"
 #include "wholefile.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -14,74 +16,14 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-// A tooltip that shows text as it is: line breaks and runs of blanks kept, and a post that looks
-// like HTML not rendered as such. Long lines still wrap.
-QString literalTip(const QString &text)
-{
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
-
-} // namespace
-
-// The grid's rows: the date text and the joined text of every post of the last fill; the text
-// cell's tooltip shows the post with its line breaks.
-class PostRowsModel : public QAbstractTableModel
-{
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    const QList<viewerrows::Row> &rows() const { return m_rows; }
-
-    void setRows(QList<viewerrows::Row> rows)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
-
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
-    {
-        if (!index.isValid())
-            return QVariant();
-        const viewerrows::Row &row = m_rows.at(index.row());
-        if (role == Qt::DisplayRole)
-            return index.column() == 0 ? row.dateText : row.text;
-        if (role == Qt::ToolTipRole && index.column() == 1 && !row.wholeText.isEmpty())
-            return literalTip(row.wholeText);
-        return QVariant();
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
-    {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
-            return QAbstractTableModel::headerData(section, orientation, role);
-        return section == 0 ? QStringLiteral("投稿日時") : QStringLiteral("ポスト内容");
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-
-private:
-    QList<viewerrows::Row> m_rows;
-};
 
 namespace {
 
@@ -107,6 +49,20 @@ QDateEdit *addDateEdit(QWidget *parent, const QString &name, const QRect &geomet
     return edit;
 }
 
+QPushButton *addButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    // Enter in the filter must not press a button.
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The top row's right part follows the window's width: Text出力 keeps its distance to the right
+// edge, and the filter takes what is left between 全期間 and it.
+constexpr int OptRightMargin = 14;
+constexpr int Gap = 6;
+
 } // namespace
 
 TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QWidget *parent)
@@ -114,7 +70,6 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
 {
     setObjectName(QStringLiteral("Frm_Viewer"));
     setWindowTitle(QStringLiteral("ポストビューワー"));
-    resize(598, 480);
 
     auto *pnlTop = new QFrame(this);
     pnlTop->setObjectName(QStringLiteral("Pnl_Top"));
@@ -123,10 +78,18 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_dateEditFrom = addDateEdit(pnlTop, QStringLiteral("DateEdit_From"), QRect(92, 6, 109, 32));
     addLabel(pnlTop, QStringLiteral("Label1"), QStringLiteral("～"), 202, 12);
     m_dateEditTo = addDateEdit(pnlTop, QStringLiteral("DateEdit_To"), QRect(223, 6, 113, 32));
-    auto *btnOpt = new QPushButton(QStringLiteral("Text出力"), pnlTop);
-    btnOpt->setObjectName(QStringLiteral("Btn_Opt"));
-    btnOpt->setGeometry(496, 11, 88, 25);
-    btnOpt->setAutoDefault(false);
+    m_btnAllDays = addButton(pnlTop, QStringLiteral("Btn_AllDays"), QStringLiteral("全期間"));
+    m_btnAllDays->setToolTip(QStringLiteral("最初の日から最後の日まで"));
+    // As narrow as its text allows: the filter takes the room that is left.
+    m_btnAllDays->setGeometry(
+        342, 11, std::max(48, m_btnAllDays->fontMetrics().horizontalAdvance(m_btnAllDays->text()) + 16), 25);
+    m_editFilter = new QLineEdit(pnlTop);
+    m_editFilter->setObjectName(QStringLiteral("Edit_Filter"));
+    m_editFilter->setPlaceholderText(QStringLiteral("絞り込み"));
+    m_editFilter->setClearButtonEnabled(true);
+    m_editFilter->setToolTip(QStringLiteral("空白で区切った語をすべて含むポストだけを表示"));
+    m_btnOpt = addButton(pnlTop, QStringLiteral("Btn_Opt"), QStringLiteral("Text出力"));
+    m_btnOpt->setGeometry(496, 11, 88, 25);
 
     auto *pnlViewer = new QFrame(this);
     pnlViewer->setObjectName(QStringLiteral("Pnl_Viewer"));
@@ -134,6 +97,7 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_grdPost = new QTableView(pnlViewer);
     m_grdPost->setObjectName(QStringLiteral("Grd_Post"));
     m_grdPost->setModel(m_rows);
+    m_grdPost->setItemDelegateForColumn(1, new MatchDelegate(m_grdPost));
     m_grdPost->setAlternatingRowColors(true);
     m_grdPost->setShowGrid(true);
     m_grdPost->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -141,31 +105,41 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_grdPost->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Arrows move between cells; Tab goes on to the next control.
     m_grdPost->setTabKeyNavigation(false);
+    m_grdPost->setWordWrap(false);
     m_grdPost->verticalHeader()->hide();
     m_grdPost->horizontalHeader()->setSectionsMovable(false);
     m_grdPost->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grdPost->horizontalHeader()->setStretchLastSection(false);
+    // The post column takes whatever width the date column leaves.
+    m_grdPost->horizontalHeader()->setStretchLastSection(true);
     m_grdPost->setColumnWidth(0, 140);
-    m_grdPost->setColumnWidth(1, 400);
     auto *itmCopy = new QAction(QStringLiteral("コピー"), m_grdPost);
     itmCopy->setObjectName(QStringLiteral("Itm_Copy"));
     itmCopy->setShortcut(QKeySequence::Copy);
     itmCopy->setShortcutContext(Qt::WidgetShortcut);
     m_grdPost->addAction(itmCopy);
     m_grdPost->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_lblHits = new QLabel(pnlViewer);
+    m_lblHits->setObjectName(QStringLiteral("Lbl_Hits"));
+    m_lblHits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblHits->setContentsMargins(0, 2, OptRightMargin, 2);
 
     auto *viewerLayout = new QVBoxLayout(pnlViewer);
     viewerLayout->setContentsMargins(0, 0, 0, 0);
-    viewerLayout->addWidget(m_grdPost);
+    viewerLayout->setSpacing(0);
+    viewerLayout->addWidget(m_grdPost, 1);
+    viewerLayout->addWidget(m_lblHits);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(pnlTop);
     layout->addWidget(pnlViewer, 1);
+    resize(598, 480);
 
     setTabOrder(m_dateEditTo, m_dateEditFrom);
-    setTabOrder(m_dateEditFrom, btnOpt);
-    setTabOrder(btnOpt, m_grdPost);
+    setTabOrder(m_dateEditFrom, m_btnAllDays);
+    setTabOrder(m_btnAllDays, m_editFilter);
+    setTabOrder(m_editFilter, m_btnOpt);
+    setTabOrder(m_btnOpt, m_grdPost);
 
     // Every showing fills the grid, so the dates are set before the change handler is
     // connected: fills during creation would only read the tree twice and report its
@@ -173,11 +147,21 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     const QDate today = m_platform.now().date();
     m_dateEditFrom->setDate(today);
     m_dateEditTo->setDate(today);
+    showCount();
 
     connectGuarded(m_platform, m_dateEditFrom, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
     connectGuarded(m_platform, m_dateEditTo, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
-    connectGuarded(m_platform, btnOpt, &QPushButton::clicked, this, &TFrm_Viewer::Btn_OptClick);
+    connectGuarded(m_platform, m_btnAllDays, &QPushButton::clicked, this, &TFrm_Viewer::Btn_AllDaysClick);
+    connectGuarded(m_platform, m_editFilter, &QLineEdit::textChanged, this, &TFrm_Viewer::Edit_FilterChange);
+    connectGuarded(m_platform, m_btnOpt, &QPushButton::clicked, this, &TFrm_Viewer::Btn_OptClick);
     connectGuarded(m_platform, itmCopy, &QAction::triggered, this, &TFrm_Viewer::Itm_CopyClick);
+}
+
+void TFrm_Viewer::SearchAll(const QString &text)
+{
+    setWholeRange();
+    m_editFilter->setText(text);
+    m_editFilter->setFocus();
 }
 
 void TFrm_Viewer::showEvent(QShowEvent *event)
@@ -188,11 +172,16 @@ void TFrm_Viewer::showEvent(QShowEvent *event)
         Guarded(m_platform, [this] { FormShow(); });
 }
 
+void TFrm_Viewer::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeTopRow();
+}
+
 void TFrm_Viewer::FormShow()
 {
     LoadRange();
     m_grdPost->setColumnWidth(0, 170);
-    m_grdPost->setColumnWidth(1, 430);
     QCoreApplication::processEvents();
 }
 
@@ -201,13 +190,26 @@ void TFrm_Viewer::DateEdit_FromChange()
     LoadRange();
 }
 
+void TFrm_Viewer::Btn_AllDaysClick()
+{
+    setWholeRange();
+    LoadRange();
+}
+
+// The rows are in memory with their folded texts: a keystroke filters them at once.
+void TFrm_Viewer::Edit_FilterChange()
+{
+    m_rows->setFilter(rowfilter::Words(m_editFilter->text()));
+    showCount();
+}
+
 void TFrm_Viewer::Btn_OptClick()
 {
     const QString file =
         m_platform.chooseExportFile(viewerrows::ExportName(m_dateEditFrom->text(), m_dateEditTo->text()));
     if (file.isEmpty())
         return;
-    WriteFileAtomically(file, viewerrows::ExportBytes(m_rows->rows()));
+    WriteFileAtomically(file, viewerrows::ExportBytes(m_rows->shownRows()));
 }
 
 void TFrm_Viewer::Itm_CopyClick()
@@ -219,7 +221,7 @@ void TFrm_Viewer::Itm_CopyClick()
     std::sort(selected.begin(), selected.end());
     QList<viewerrows::Row> rows;
     for (const QModelIndex &index : std::as_const(selected))
-        rows.append(m_rows->rows().at(index.row()));
+        rows.append(m_rows->shownRow(index.row()));
     QGuiApplication::clipboard()->setText(viewerrows::ExportText(rows));
 }
 
@@ -227,10 +229,35 @@ void TFrm_Viewer::LoadRange()
 {
     // Emptied first, so a folder that cannot be listed leaves no rows of the previous range.
     m_rows->setRows({});
+    showCount();
     const int start = viewerrows::RangeBound(m_dateEditFrom->text());
     const int end = viewerrows::RangeBound(m_dateEditTo->text());
     viewerrows::RangeRows fill = viewerrows::ReadRange(m_postDir(), start, end);
     m_rows->setRows(std::move(fill.rows));
+    showCount();
     if (!fill.skipped.isEmpty())
         m_platform.showError(errors::SkippedFiles(fill.skipped));
+}
+
+void TFrm_Viewer::setWholeRange()
+{
+    const auto range = viewerrows::WholeRange(m_postDir());
+    const QDate today = m_platform.now().date();
+    const QSignalBlocker blockFrom(m_dateEditFrom);
+    const QSignalBlocker blockTo(m_dateEditTo);
+    m_dateEditFrom->setDate(range ? range->first : today);
+    m_dateEditTo->setDate(range ? range->second : today);
+}
+
+void TFrm_Viewer::showCount()
+{
+    m_lblHits->setText(QStringLiteral("%1 件").arg(m_rows->rowCount()));
+}
+
+void TFrm_Viewer::placeTopRow()
+{
+    m_btnOpt->move(std::max(m_btnAllDays->geometry().right() + 1 + Gap, width() - OptRightMargin - m_btnOpt->width()),
+                   m_btnOpt->y());
+    const int filterLeft = m_btnAllDays->geometry().right() + 1 + Gap;
+    m_editFilter->setGeometry(filterLeft, 9, std::max(0, m_btnOpt->x() - Gap - filterLeft), 29);
 }

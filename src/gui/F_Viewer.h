@@ -9,6 +9,9 @@
 #include <functional>
 
 class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTableView;
 class PostRowsModel;
 
@@ -20,20 +23,36 @@ public:
     // postDir is asked at every fill, so the viewer always reads the main window's current folder.
     TFrm_Viewer(Platform platform, std::function<QString()> postDir, QWidget *parent = nullptr);
 
+    // Sets the range to every day of the post folder and the filter to text, for the next
+    // showing to fill.
+    void SearchAll(const QString &text);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormShow();
     void DateEdit_FromChange();
     void Btn_OptClick();
+    void Btn_AllDaysClick();
+    void Edit_FilterChange();
     void Itm_CopyClick(); // the selected rows, as the export writes them
     void LoadRange();
+    // Both dates at once, without a fill for each: the first and the last day folder, or today
+    // when the folder holds no day yet.
+    void setWholeRange();
+    void showCount();
+    void placeTopRow();
 
     Platform m_platform;
     std::function<QString()> m_postDir;
     QDateEdit *m_dateEditFrom = nullptr;
     QDateEdit *m_dateEditTo = nullptr;
+    QPushButton *m_btnAllDays = nullptr;
+    QLineEdit *m_editFilter = nullptr;
+    QPushButton *m_btnOpt = nullptr;
+    QLabel *m_lblHits = nullptr;
     QTableView *m_grdPost = nullptr;
     PostRowsModel *m_rows = nullptr;
 };

@@ -1,5 +1,6 @@
 // The post viewer's rules without a window: range bounds, rows of a range, export name and bytes.
 #include "errors.h"
+#include "rowfilter.h"
 #include "store.h"
 #include "testutil.h"
 #include "viewerrows.h"
@@ -40,6 +41,12 @@ private slots:
     void readRange_unlistableDayFolder_skippedNamingIt();
     void loadDayRows_folderThatCannotBeListed_skippedNamingIt_data();
     void loadDayRows_folderThatCannotBeListed_skippedNamingIt();
+    void readRange_foldsEachRowForTheFilter();
+    void matchingRows_data();
+    void matchingRows();
+    void wholeRange_data();
+    void wholeRange();
+    void wholeRange_missingPostDir_fails();
     void exportName();
     void exportBytes_data();
     void exportBytes();
@@ -233,6 +240,89 @@ void TestViewerRows::loadDayRows_folderThatCannotBeListed_skippedNamingIt()
     QCOMPARE(flat(fill), QStringLiteral("2020/03/18 09:30:05|kept"));
     QCOMPARE(fill.skipped, QStringList{errors::ListMessage(day, reason)});
     QVERIFY(fill.skipped.first().contains(day));
+}
+
+void TestViewerRows::readRange_foldsEachRowForTheFilter()
+{
+    makePost(m_postDir, QStringLiteral("20200318093005"), "\xEF\xBB\xBFＡ\r\nｶﾞ");
+    makePost(m_postDir, QStringLiteral("20200318100000"), "plain");
+    const viewerrows::RangeRows fill = viewerrows::ReadRange(m_postDir, 20200318, 20200318);
+    QCOMPARE(fill.rows.size(), 2);
+    QCOMPARE(fill.rows.at(0).folded, QStringLiteral("plain"));
+    QVERIFY(fill.rows.at(0).folded.isSharedWith(fill.rows.at(0).text));
+    QCOMPARE(fill.rows.at(1).text, QStringLiteral("Ａｶﾞ"));
+    QCOMPARE(fill.rows.at(1).folded, QStringLiteral("aガ"));
+}
+
+void TestViewerRows::matchingRows_data()
+{
+    // The indexes as text: Qt 6.4 compares an empty list of integers with a null pointer.
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("no filter") << ""
+                               << "0,1,2,3";
+    QTest::newRow("blanks only") << " \t　"
+                                 << "0,1,2,3";
+    QTest::newRow("one word, in order") << "note"
+                                        << "0,2";
+    QTest::newRow("two words") << "note 日"
+                               << "2";
+    QTest::newRow("one kana") << "メ"
+                              << "1,2";
+    QTest::newRow("nothing") << "zzz"
+                             << "";
+}
+
+void TestViewerRows::matchingRows()
+{
+    QFETCH(QString, filter);
+    QList<viewerrows::Row> rows;
+    for (const char *text : {"A NOTE", "メモ", "日本語のメモとnote", "other"}) {
+        const QString row = QString::fromUtf8(text);
+        rows.append({QStringLiteral("2020/03/18 12:00:00"), row, row, rowfilter::Fold(row)});
+    }
+    QStringList matching;
+    for (qsizetype index : viewerrows::MatchingRows(rows, rowfilter::Words(filter)))
+        matching.append(QString::number(index));
+    QTEST(matching.join(u','), "rows");
+}
+
+void TestViewerRows::wholeRange_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::newRow("empty post folder") << QStringList() << QDate() << QDate();
+    QTest::newRow("no day among the folders") << QStringList{"backup", "2020031"} << QDate() << QDate();
+    QTest::newRow("one day") << QStringList{"20200318"} << QDate(2020, 3, 18) << QDate(2020, 3, 18);
+    QTest::newRow("days among other folders")
+        << QStringList{"20200318", "backup", "19991231", "20201340", "00000000", "2021010", "20210105"}
+        << QDate(1999, 12, 31) << QDate(2021, 1, 5);
+}
+
+void TestViewerRows::wholeRange()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QVERIFY(QDir().mkpath(m_postDir));
+    testutil::makeFolders(m_postDir, folders);
+    const std::optional<std::pair<QDate, QDate>> range = viewerrows::WholeRange(m_postDir);
+    QCOMPARE(range.has_value(), first.isValid());
+    if (range) {
+        QCOMPARE(range->first, first);
+        QCOMPARE(range->second, last);
+    }
+}
+
+void TestViewerRows::wholeRange_missingPostDir_fails()
+{
+    try {
+        viewerrows::WholeRange(m_postDir);
+        QFAIL("no error");
+    } catch (const NobriskError &e) {
+        QCOMPARE(e.message(), QString::fromUtf16(errors::PathNotFound));
+    }
 }
 
 void TestViewerRows::exportName()

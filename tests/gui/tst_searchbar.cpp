@@ -1,20 +1,25 @@
 // The search bar and the choice of the post folder: which cards each reload shows, what it
 // writes to Settings.ini, and what it leaves alone.
 #include "F_Main.h"
+#include "F_Viewer.h"
 #include "PostCard.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
 #include "windowfixture.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace testutil;
@@ -42,6 +47,8 @@ private slots:
     void chooseFolder_settingsReadOnly_keepsOldFolder();
     void reloadDuringEdit_endsEditWithoutWriting_data();
     void reloadDuringEdit_endsEditWithoutWriting();
+    void searchAll_opensViewerOverEveryDayWithTheText_data();
+    void searchAll_opensViewerOverEveryDayWithTheText();
 
 private:
     TFrm_Main &start();
@@ -383,6 +390,65 @@ void tst_SearchBar::reloadDuringEdit_endsEditWithoutWriting()
     QCOMPARE(shown->textLabel()->text(), QStringLiteral("original"));
     QVERIFY(shown->textLabel()->isVisible());
     QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+void tst_SearchBar::searchAll_opensViewerOverEveryDayWithTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a word in any case and width")
+        << "ＭＥＭＯ" << QStringList{"2024/03/01 12:00:00|memo new", "2020/01/01 08:00:00|old Memo"};
+    QTest::newRow("two words") << "memo old" << QStringList{"2020/01/01 08:00:00|old Memo"};
+    QTest::newRow("empty: every post") << ""
+                                       << QStringList{"2024/03/02 12:00:00|other", "2024/03/01 12:00:00|memo new",
+                                                      "2020/01/01 08:00:00|old Memo"};
+}
+
+void tst_SearchBar::searchAll_opensViewerOverEveryDayWithTheText()
+{
+    QFETCH(QString, text);
+    makePost(postDir(), QStringLiteral("20200101080000"), "old Memo");
+    makePost(postDir(), QStringLiteral("20240301120000"), "memo new");
+    makePost(postDir(), QStringLiteral("20240302120000"), "other");
+    // Empty days that keep the oldest post out of the timeline's ten day folders.
+    QStringList empty;
+    for (int day = 1; day <= 10; ++day)
+        empty.append(QStringLiteral("202402%1").arg(day, 2, 10, QLatin1Char('0')));
+    makeFolders(postDir(), empty);
+    start();
+    searchItem()->trigger();
+    // Typed, not searched: the timeline keeps every card of its day window.
+    type(searchEdit(), text);
+    const QStringList cards = cardOrder();
+    QCOMPARE(cards, (QStringList{"20240302120000", "20240301120000"}));
+
+    QStringList shown;
+    // The viewer's showing lets pending events run before it becomes modal, so this waits for it.
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, this, [&shown, &poll] {
+        auto *viewer = qobject_cast<TFrm_Viewer *>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        poll.stop();
+        shown.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_From"))->text());
+        shown.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_To"))->text());
+        shown.append(viewer->findChild<QLineEdit *>(QStringLiteral("Edit_Filter"))->text());
+        const QAbstractItemModel *model = viewer->findChild<QTableView *>(QStringLiteral("Grd_Post"))->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            shown.append(model->index(row, 0).data().toString() + u'|' + model->index(row, 1).data().toString());
+        viewer->close();
+    });
+    poll.start();
+    child<QPushButton>("Btn_SearchAll")->click();
+
+    QFETCH(QStringList, rows);
+    QCOMPARE(shown, QStringList({"2020/01/01", "2024/03/02", text}) + rows);
+    QCOMPARE(child<QPushButton>("Btn_SearchAll")->text(), QStringLiteral("全期間で検索"));
+    QCOMPARE(m_window->state().SearchText, QString());
+    QCOMPARE(cardOrder(), cards);
+    QCOMPARE(m_window->findChildren<TFrm_Viewer *>().size(), 1);
+    QCOMPARE(m_platform.record->errors, QStringList());
 }
 
 QTEST_MAIN(tst_SearchBar)

@@ -2,6 +2,7 @@
 // export, with the dialogs replaced by recorders.
 #include "F_Viewer.h"
 #include "errors.h"
+#include "postrowsmodel.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -15,8 +16,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,9 +60,26 @@ private slots:
     void contextMenuCopy_copiesSelectedRows();
     void textTooltip_showsWholePostAsWritten_data();
     void textTooltip_showsWholePostAsWritten();
+    void creation_filterAllDaysAndCount();
+    void filter_showsMatchingRowsAndCount_data();
+    void filter_showsMatchingRowsAndCount();
+    void filter_everyKeystroke();
+    void filter_keptAcrossRangeChanges();
+    void filter_exportWritesShownRows_data();
+    void filter_exportWritesShownRows();
+    void filter_ctrlCCopiesShownRows();
+    void filter_marksMatchesInPostColumn();
+    void allDays_fullFolder_firstToLastDay();
+    void allDays_noDayFolder_today_data();
+    void allDays_noDayFolder_today();
+    void allDays_missingPostDir_reportedRangeKept();
+    void searchAll_setsWholeRangeAndFilterForTheShowing();
+    void resize_postColumnAndButtonFollow_data();
+    void resize_postColumnAndButtonFollow();
 
 private:
     std::unique_ptr<TFrm_Viewer> create();
+    std::unique_ptr<TFrm_Viewer> showTree();
     void makeTree();
     void setRange(TFrm_Viewer &viewer, const QDate &from, const QDate &to);
     static QStringList gridRows(TFrm_Viewer &viewer);
@@ -67,6 +87,10 @@ private:
     static QTableView *grid(TFrm_Viewer &viewer);
     static void selectRows(TFrm_Viewer &viewer, const QList<int> &rows);
     static QString shownTip(const QVariant &tip);
+    static bool postColumnFillsTheRest(TFrm_Viewer &viewer);
+    static QLineEdit *filterEdit(TFrm_Viewer &viewer);
+    static QString hits(TFrm_Viewer &viewer);
+    static int markedPixels(TFrm_Viewer &viewer, int row);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_postDir;
@@ -92,6 +116,17 @@ void tst_Viewer::cleanup()
 std::unique_ptr<TFrm_Viewer> tst_Viewer::create()
 {
     return std::make_unique<TFrm_Viewer>(m_platform.make(m_dir->path()), [this] { return m_postDir; });
+}
+
+// The viewer over every day of makeTree's posts, shown and made the active window.
+std::unique_ptr<TFrm_Viewer> tst_Viewer::showTree()
+{
+    makeTree();
+    auto viewer = create();
+    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 18));
+    viewer->show();
+    viewer->activateWindow();
+    return viewer;
 }
 
 // Posts on the 16th, 17th and 18th of March 2020 and a backup folder that is no day. The files
@@ -157,6 +192,45 @@ QString tst_Viewer::shownTip(const QVariant &tip)
     return document.toPlainText();
 }
 
+// The date column keeps its width and the post column takes the rest of the grid, with no
+// horizontal scroll bar.
+bool tst_Viewer::postColumnFillsTheRest(TFrm_Viewer &viewer)
+{
+    QTableView *view = grid(viewer);
+    const bool fills = view->columnWidth(0) == 170 &&
+                       view->columnWidth(0) + view->columnWidth(1) == view->viewport()->width() &&
+                       !view->horizontalScrollBar()->isVisible();
+    if (!fills)
+        qWarning("columns %d and %d in a viewport %d wide", view->columnWidth(0), view->columnWidth(1),
+                 view->viewport()->width());
+    return fills;
+}
+
+QLineEdit *tst_Viewer::filterEdit(TFrm_Viewer &viewer)
+{
+    auto *edit = viewer.findChild<QLineEdit *>(QStringLiteral("Edit_Filter"));
+    Q_ASSERT(edit);
+    return edit;
+}
+
+QString tst_Viewer::hits(TFrm_Viewer &viewer)
+{
+    return viewer.findChild<QLabel *>(QStringLiteral("Lbl_Hits"))->text();
+}
+
+// The pixels of a row's post cell painted in the colour that marks a match.
+int tst_Viewer::markedPixels(TFrm_Viewer &viewer, int row)
+{
+    QTableView *view = grid(viewer);
+    const QImage image = view->viewport()->grab(view->visualRect(view->model()->index(row, 1))).toImage();
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            marked += image.pixelColor(x, y) == QColor(0xFF, 0xE0, 0x66);
+    }
+    return marked;
+}
+
 void tst_Viewer::creation_designAndDatesOfToday()
 {
     const auto viewer = create();
@@ -210,7 +284,7 @@ void tst_Viewer::firstShow_fillsAndWidensColumns()
     viewer->show();
     QCOMPARE(gridRows(*viewer), (QStringList{"2020/03/18 12:00:00|noon\t18", "2020/03/18 09:30:05|あ 18"}));
     QCOMPARE(grid(*viewer)->columnWidth(0), 170);
-    QCOMPARE(grid(*viewer)->columnWidth(1), 430);
+    QVERIFY(postColumnFillsTheRest(*viewer));
     QCOMPARE(m_platform.record->errors, QStringList());
 }
 
@@ -259,7 +333,7 @@ void tst_Viewer::reopen_keepsRangeRefillsAndResetsWidths()
     QCOMPARE(dateEdit(*viewer, "DateEdit_To")->text(), QStringLiteral("2020/03/16"));
     QCOMPARE(gridRows(*viewer), (QStringList{"2020/03/16 23:00:00|late 16", "2020/03/16 10:00:00|only 16"}));
     QCOMPARE(grid(*viewer)->columnWidth(0), 170);
-    QCOMPARE(grid(*viewer)->columnWidth(1), 430);
+    QVERIFY(postColumnFillsTheRest(*viewer));
 }
 
 void tst_Viewer::unreadablePosts_skippedWithOneError()
@@ -470,6 +544,253 @@ void tst_Viewer::textTooltip_showsWholePostAsWritten()
     QVERIFY(!model->index(0, 0).data(Qt::ToolTipRole).isValid());
     // An empty post has nothing to show.
     QVERIFY(!model->index(1, 1).data(Qt::ToolTipRole).isValid());
+}
+
+void tst_Viewer::creation_filterAllDaysAndCount()
+{
+    const auto viewer = create();
+    QCOMPARE(filterEdit(*viewer)->text(), QString());
+    QCOMPARE(filterEdit(*viewer)->placeholderText(), QStringLiteral("絞り込み"));
+    QCOMPARE(viewer->findChild<QPushButton *>(QStringLiteral("Btn_AllDays"))->text(), QStringLiteral("全期間"));
+    QWidget *top = viewer->findChild<QWidget *>(QStringLiteral("Pnl_Top"));
+    QVERIFY(top->isAncestorOf(filterEdit(*viewer)));
+    QVERIFY(top->isAncestorOf(viewer->findChild<QPushButton *>(QStringLiteral("Btn_AllDays"))));
+    QCOMPARE(hits(*viewer), QStringLiteral("0 件"));
+}
+
+void tst_Viewer::filter_showsMatchingRowsAndCount_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("rows");
+    const QString noon = QStringLiteral("2020/03/18 12:00:00|noon\t18");
+    const QString a18 = QStringLiteral("2020/03/18 09:30:05|あ 18");
+    const QString night = QStringLiteral("2020/03/17 21:30:00|night17");
+    const QString morning = QStringLiteral("2020/03/17 08:00:00|morning 17");
+    const QString only = QStringLiteral("2020/03/16 10:00:00|only 16");
+    QTest::newRow("no filter") << "" << QStringList{noon, a18, night, morning, only};
+    QTest::newRow("blanks only") << " 　\t" << QStringList{noon, a18, night, morning, only};
+    QTest::newRow("full-width upper case") << "ＮＯＯＮ" << QStringList{noon};
+    QTest::newRow("one word, several rows") << "17" << QStringList{night, morning};
+    QTest::newRow("two words") << "17 ｍorn" << QStringList{morning};
+    QTest::newRow("across the removed line break") << "ht1" << QStringList{night};
+    QTest::newRow("one hiragana") << "あ" << QStringList{a18};
+    QTest::newRow("katakana is not hiragana") << "ア" << QStringList();
+    QTest::newRow("a tab in the post, words around it") << "noon　18" << QStringList{noon};
+    QTest::newRow("nothing") << "zzz" << QStringList();
+}
+
+void tst_Viewer::filter_showsMatchingRowsAndCount()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, rows);
+    const auto viewer = showTree();
+    QCOMPARE(hits(*viewer), QStringLiteral("5 件"));
+
+    filterEdit(*viewer)->setText(filter);
+    QCOMPARE(gridRows(*viewer), rows);
+    QCOMPARE(hits(*viewer), QStringLiteral("%1 件").arg(rows.size()));
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::filter_everyKeystroke()
+{
+    const auto viewer = showTree();
+    QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+    filterEdit(*viewer)->setFocus();
+    // The filter runs at the keystroke itself: no timer, no event loop in between.
+    const QList<QPair<Qt::Key, int>> steps{{Qt::Key_N, 4}, {Qt::Key_I, 2}, {Qt::Key_G, 1}, {Qt::Key_Backspace, 2}};
+    for (const auto &[key, rows] : steps) {
+        QTest::keyClick(filterEdit(*viewer), key);
+        QCOMPARE(grid(*viewer)->model()->rowCount(), rows);
+        QCOMPARE(hits(*viewer), QStringLiteral("%1 件").arg(rows));
+    }
+    QCOMPARE(filterEdit(*viewer)->text(), QStringLiteral("ni"));
+}
+
+void tst_Viewer::filter_keptAcrossRangeChanges()
+{
+    makeTree();
+    const auto viewer = create();
+    viewer->show();
+    filterEdit(*viewer)->setText(QStringLiteral("1"));
+    QCOMPARE(gridRows(*viewer).size(), 2);
+
+    setRange(*viewer, QDate(2020, 3, 16), QDate(2020, 3, 17));
+    QCOMPARE(gridRows(*viewer), (QStringList{"2020/03/17 21:30:00|night17", "2020/03/17 08:00:00|morning 17",
+                                             "2020/03/16 10:00:00|only 16"}));
+    QCOMPARE(hits(*viewer), QStringLiteral("3 件"));
+    dateEdit(*viewer, "DateEdit_To")->setDate(QDate(2020, 3, 15));
+    QCOMPARE(gridRows(*viewer), QStringList());
+    QCOMPARE(hits(*viewer), QStringLiteral("0 件"));
+    QCOMPARE(filterEdit(*viewer)->text(), QStringLiteral("1"));
+}
+
+void tst_Viewer::filter_exportWritesShownRows_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("UTF-8, two rows") << QByteArray("UTF-8") << "17"
+                                     << QByteArray("\xEF\xBB\xBF"
+                                                   "2020/03/17 21:30:00\tnight17\r\n"
+                                                   "2020/03/17 08:00:00\tmorning 17\r\n");
+    QTest::newRow("CP932, a tab kept") << QByteArray("CP932") << "18"
+                                       << QByteArray("2020/03/18 12:00:00\tnoon\t18\r\n"
+                                                     "2020/03/18 09:30:05\t\x82\xA0 18\r\n");
+    QTest::newRow("UTF-8, no row") << QByteArray("UTF-8") << "zzz" << QByteArray("\xEF\xBB\xBF");
+}
+
+void tst_Viewer::filter_exportWritesShownRows()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, filter);
+    store::SetAnsiCodePage(codePage);
+    const auto viewer = showTree();
+    filterEdit(*viewer)->setText(filter);
+    const QString target = m_dir->path() + QStringLiteral("/out.txt");
+    m_platform.record->exportAnswer = target;
+
+    viewer->findChild<QPushButton *>(QStringLiteral("Btn_Opt"))->click();
+    QCOMPARE(m_platform.record->exportProposals, QStringList{"Posts_20200316_20200318.txt"});
+    QTEST(readBytes(target), "bytes");
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::filter_ctrlCCopiesShownRows()
+{
+    const auto viewer = showTree();
+    QVERIFY(QTest::qWaitForWindowActive(viewer.get()));
+    filterEdit(*viewer)->setText(QStringLiteral("o"));
+    QCOMPARE(gridRows(*viewer).size(), 3);
+    grid(*viewer)->setFocus();
+    selectRows(*viewer, {2, 0});
+
+    QTest::keyClick(grid(*viewer), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2020/03/18 12:00:00\tnoon\t18\r\n"
+                                                               "2020/03/16 10:00:00\tonly 16\r\n"));
+}
+
+void tst_Viewer::filter_marksMatchesInPostColumn()
+{
+    makePost(m_postDir, QStringLiteral("20200318120000"), "\xEF\xBB\xBF\xEF\xBD\xB6\xEF\xBE\x9E\xE3\x82\xB9 and GAS");
+    makePost(m_postDir, QStringLiteral("20200318110000"), "nothing here");
+    const auto viewer = create();
+    viewer->show();
+    QCOMPARE(gridRows(*viewer).size(), 2);
+    QCOMPARE(markedPixels(*viewer, 0), 0);
+    const QAbstractItemModel *model = grid(*viewer)->model();
+
+    filterEdit(*viewer)->setText(QStringLiteral("ガス gas"));
+    QCOMPARE(gridRows(*viewer), QStringList{"2020/03/18 12:00:00|ｶﾞス and GAS"});
+    QCOMPARE(model->index(0, 1).data(PostRowsModel::MatchRangesRole).value<QList<rowfilter::Range>>(),
+             (QList<rowfilter::Range>{{0, 3}, {8, 3}}));
+    QVERIFY(!model->index(0, 0).data(PostRowsModel::MatchRangesRole).isValid());
+    QVERIFY(markedPixels(*viewer, 0) > 0);
+
+    filterEdit(*viewer)->setText(QStringLiteral("no"));
+    QCOMPARE(model->index(0, 1).data(PostRowsModel::MatchRangesRole).value<QList<rowfilter::Range>>(),
+             (QList<rowfilter::Range>{{0, 2}}));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("nothing here"));
+    filterEdit(*viewer)->clear();
+    QCOMPARE(markedPixels(*viewer, 1), 0);
+}
+
+void tst_Viewer::allDays_fullFolder_firstToLastDay()
+{
+    makeTree();
+    makePost(m_postDir, QStringLiteral("20191231235959"), "last year");
+    const auto viewer = create();
+    viewer->show();
+    QCOMPARE(gridRows(*viewer).size(), 2);
+
+    viewer->findChild<QPushButton *>(QStringLiteral("Btn_AllDays"))->click();
+    QCOMPARE(dateEdit(*viewer, "DateEdit_From")->text(), QStringLiteral("2019/12/31"));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_To")->text(), QStringLiteral("2020/03/18"));
+    QCOMPARE(gridRows(*viewer).size(), 6);
+    QCOMPARE(gridRows(*viewer).last(), QStringLiteral("2019/12/31 23:59:59|last year"));
+    QCOMPARE(hits(*viewer), QStringLiteral("6 件"));
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::allDays_noDayFolder_today_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("empty post folder") << QStringList();
+    QTest::newRow("only folders that are no days") << QStringList{"backup", "2020031"};
+}
+
+void tst_Viewer::allDays_noDayFolder_today()
+{
+    QFETCH(QStringList, folders);
+    QVERIFY(QDir().mkpath(m_postDir));
+    makeFolders(m_postDir, folders);
+    const auto viewer = create();
+    setRange(*viewer, QDate(2020, 1, 1), QDate(2020, 2, 1));
+    viewer->show();
+
+    viewer->findChild<QPushButton *>(QStringLiteral("Btn_AllDays"))->click();
+    QCOMPARE(dateEdit(*viewer, "DateEdit_From")->date(), QDate(2020, 3, 18));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_To")->date(), QDate(2020, 3, 18));
+    QCOMPARE(gridRows(*viewer), QStringList());
+    QCOMPARE(hits(*viewer), QStringLiteral("0 件"));
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::allDays_missingPostDir_reportedRangeKept()
+{
+    const auto viewer = create();
+    setRange(*viewer, QDate(2020, 1, 1), QDate(2020, 2, 1));
+    m_platform.record->errors.clear();
+    viewer->findChild<QPushButton *>(QStringLiteral("Btn_AllDays"))->click();
+    QCOMPARE(m_platform.record->errors, QStringList{QString::fromUtf16(errors::PathNotFound)});
+    QCOMPARE(dateEdit(*viewer, "DateEdit_From")->date(), QDate(2020, 1, 1));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_To")->date(), QDate(2020, 2, 1));
+}
+
+void tst_Viewer::searchAll_setsWholeRangeAndFilterForTheShowing()
+{
+    makeTree();
+    const auto viewer = create();
+    viewer->SearchAll(QStringLiteral("ＭＯＲＮ"));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_From")->text(), QStringLiteral("2020/03/16"));
+    QCOMPARE(dateEdit(*viewer, "DateEdit_To")->text(), QStringLiteral("2020/03/18"));
+    QCOMPARE(filterEdit(*viewer)->text(), QStringLiteral("ＭＯＲＮ"));
+
+    viewer->show();
+    QCOMPARE(gridRows(*viewer), QStringList{"2020/03/17 08:00:00|morning 17"});
+    QCOMPARE(hits(*viewer), QStringLiteral("1 件"));
+    QCOMPARE(m_platform.record->errors, QStringList());
+}
+
+void tst_Viewer::resize_postColumnAndButtonFollow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("posts");
+    QTest::newRow("default size, few rows") << 598 << 2;
+    QTest::newRow("default size, a scroll bar of rows") << 598 << 60;
+    QTest::newRow("wider") << 900 << 60;
+}
+
+void tst_Viewer::resize_postColumnAndButtonFollow()
+{
+    QFETCH(int, width);
+    QFETCH(int, posts);
+    for (int i = 0; i < posts; ++i)
+        makePost(m_postDir, QStringLiteral("202003181%1").arg(i, 4, 10, QLatin1Char('0')), QByteArray(300, 'x'));
+    const auto viewer = create();
+    viewer->show();
+    viewer->resize(width, 480);
+    QTRY_COMPARE(grid(*viewer)->width(), width);
+    QApplication::processEvents();
+
+    QVERIFY(postColumnFillsTheRest(*viewer));
+    QCOMPARE(grid(*viewer)->verticalScrollBar()->isVisible(), posts > 10);
+    auto *opt = viewer->findChild<QPushButton *>(QStringLiteral("Btn_Opt"));
+    QCOMPARE(opt->geometry(), QRect(width - 14 - 88, 11, 88, 25));
+    const QRect filter = filterEdit(*viewer)->geometry();
+    QCOMPARE(filter.right() + 1 + 6, opt->x());
+    QCOMPARE(filter.left(),
+             viewer->findChild<QPushButton *>(QStringLiteral("Btn_AllDays"))->geometry().right() + 1 + 6);
 }
 
 QTEST_MAIN(tst_Viewer)
