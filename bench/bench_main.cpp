@@ -159,12 +159,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot write Settings.ini\n");
         return 1;
     }
-    benchMainWindow(dir.path());
-    benchSearch(dir.path(), [&postDir](int dayFolders) {
-        long long files = 0;
-        const double ms = bestMs([&] { files = posixReadNewest(QFile::encodeName(postDir), dayFolders); });
-        return std::pair(ms, files);
-    });
+    benchFirstShow(dir.path());
+    benchMainWindow(dir.path(), postDir);
+    benchSearch(dir.path(),
+                [&postDir](int dayFolders) { return posixReadNewest(QFile::encodeName(postDir), dayFolders); });
     benchViewer(dir.path(), postDir, first, last, [&postDir] { posixReadAll(QFile::encodeName(postDir)); });
     benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;

@@ -1,8 +1,10 @@
 #include "bench_window.h"
 
+#include "CardActions.h"
 #include "F_Main.h"
 #include "PostCard.h"
 #include "Timeline.h"
+#include "memotext.h"
 #include "settings.h"
 #include "store.h"
 
@@ -11,11 +13,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,6 +75,14 @@ template<typename W, typename... Args> double showMs(std::unique_ptr<W> &window,
     return msSince(timer);
 }
 
+double timedMs(const std::function<void()> &f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return msSince(timer);
+}
+
 double resizeMs(QWidget &window, int widthChange)
 {
     QElapsedTimer timer;
@@ -78,28 +92,219 @@ double resizeMs(QWidget &window, int widthChange)
     return msSince(timer);
 }
 
+// The least a height change can cost: a bare window the size of the timeline's viewport holding
+// only the cards the viewport shows, stacked by hand; a step changes the middle card's height,
+// moves the cards below it and repaints.
+class FloorFrame
+{
+public:
+    FloorFrame(const Timeline &timeline)
+    {
+        m_window.resize(timeline.viewport()->size());
+        const QRect seen(QPoint(0, -timeline.widget()->y()), timeline.viewport()->size());
+        for (const PostCard *shown : timeline.cards()) {
+            if (!shown->geometry().intersects(seen))
+                continue;
+            auto *card = new PostCard(shown->postId(), shown->text(), shown->dateLabel()->text(), &m_window);
+            card->fitToWidth(timeline.cardWidth());
+            card->move(shown->x(), shown->y() - seen.y());
+            m_cards.append(card);
+        }
+        m_window.show();
+        if (!QTest::qWaitForWindowExposed(&m_window))
+            std::fprintf(stderr, "the floor window was not exposed\n");
+        m_height = m_cards.isEmpty() ? 0 : m_cards.at(m_cards.size() / 2)->height();
+    }
+
+    // One frame: a height step and the repaint it causes.
+    double stepMs()
+    {
+        return timedMs([this] {
+            m_step = !m_step;
+            const qsizetype middle = m_cards.size() / 2;
+            if (middle >= m_cards.size())
+                return;
+            m_cards.at(middle)->setFixedHeight(m_step ? m_height * 7 / 10 : m_height * 6 / 10);
+            int y = m_cards.at(middle)->geometry().bottom() + 5;
+            for (qsizetype i = middle + 1; i < m_cards.size(); ++i) {
+                m_cards.at(i)->move(m_cards.at(i)->x(), y);
+                y += m_cards.at(i)->height() + 4;
+            }
+            m_window.repaint();
+        });
+    }
+
+private:
+    QWidget m_window;
+    QList<PostCard *> m_cards;
+    int m_height = 0;
+    bool m_step = false;
+};
+
+// The card nearest the middle of what the timeline shows, once scrolled to its middle.
+PostCard *scrollToMiddle(Timeline &timeline)
+{
+    QScrollBar *bar = timeline.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+    const int middle = -timeline.widget()->y() + timeline.viewport()->height() / 2;
+    for (PostCard *card : timeline.cards()) {
+        if (card->geometry().bottom() >= middle)
+            return card;
+    }
+    return nullptr;
+}
+
+struct HeightFigures
+{
+    qsizetype cards = 0;
+    std::pair<Spread, Spread> deleteFrame;
+    std::pair<Spread, Spread> save;
+};
+
+constexpr int FrameRuns = 21;
+constexpr int SaveRuns = 12;
+
+// A frame of the delete animation and a save that changes a card's height, on a card in the
+// middle of the view with the timeline scrolled to its middle, each next to its floor.
+HeightFigures heightFigures(TFrm_Main &window, const QString &postDir)
+{
+    auto *timeline = window.findChild<Timeline *>();
+    CardActions *actions = timeline->actions();
+    PostCard *card = scrollToMiddle(*timeline);
+    HeightFigures figures;
+    figures.cards = timeline->cards().size();
+    if (!card)
+        return figures;
+    FloorFrame floor(*timeline);
+
+    // The delete animation held still and stepped by hand, one frame each time.
+    auto *shrink = window.findChild<QPropertyAnimation *>(QStringLiteral("Anm_Delete"));
+    actions->showOn(card);
+    actions->shrink(card);
+    shrink->pause();
+    bool step = false;
+    figures.deleteFrame = alternately(
+        FrameRuns,
+        [&] {
+            return timedMs([&] {
+                step = !step;
+                shrink->setCurrentTime(step ? 60 : 80);
+                QApplication::processEvents();
+                timeline->viewport()->repaint();
+            });
+        },
+        [&] { return floor.stepMs(); });
+    shrink->stop();
+    actions->takeShrunk();
+    timeline->fitCard(card);
+    QApplication::processEvents();
+
+    // Saves alternate between the post's own two lines and one line; the last puts its two
+    // lines back.
+    const QStringList texts = {QStringLiteral("a short note"), QStringLiteral("a short note\nwith a second line")};
+    const QString postFile = store::PostFileOf(postDir, card->postId());
+    int save = 0;
+    figures.save = alternately(
+        SaveRuns,
+        [&] {
+            actions->showOn(card);
+            actions->editButton()->click();
+            memotext::SetText(actions->editMemo(), texts.at(save++ % 2));
+            return timedMs([&] {
+                actions->editButton()->click();
+                QApplication::processEvents();
+                timeline->viewport()->repaint();
+            });
+        },
+        [&] {
+            return timedMs([&] {
+                store::WritePost(postFile, texts.at(save % 2).split(u'\n'));
+                floor.stepMs();
+            });
+        });
+    return figures;
+}
+
 } // namespace
 
-void benchMainWindow(const QString &exeDir)
+Spread spreadOf(std::vector<double> ms)
 {
-    // The first window of a process loads the fonts and the platform; neither figure pays that.
-    std::unique_ptr<QMainWindow> empty;
-    showMs(empty);
-    const double emptyMs = showMs(empty);
-    empty.reset();
-    std::unique_ptr<TFrm_Main> window;
-    const double firstShowMs = showMs(window, benchPlatform(exeDir));
-    std::printf("first show: empty QMainWindow %.1f ms, main window with %lld cards %.1f ms (%.1fx)\n", emptyMs,
-                static_cast<long long>(cardCount(*window)), firstShowMs, firstShowMs / emptyMs);
+    if (ms.empty())
+        return {};
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+    return {median, ms.front(), ms.back()};
+}
 
-    // Click until 5,100 cards, timing every click by the card count it reaches.
+std::pair<Spread, Spread> alternately(int runs, const std::function<double()> &figureMs,
+                                      const std::function<double()> &floorMs)
+{
+    std::vector<double> figures;
+    std::vector<double> floors;
+    for (int run = 0; run < runs; ++run) {
+        figures.push_back(figureMs());
+        floors.push_back(floorMs());
+    }
+    return {spreadOf(figures), spreadOf(floors)};
+}
+
+QString spreadText(const Spread &spread)
+{
+    return QStringLiteral("%1 (%2-%3) ms")
+        .arg(spread.median, 0, 'f', 2)
+        .arg(spread.min, 0, 'f', 2)
+        .arg(spread.max, 0, 'f', 2);
+}
+
+void benchFirstShow(const QString &exeDir)
+{
+    // Without a display nothing is shown, so the figure would mean nothing.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        QGuiApplication::platformName() == QLatin1String("minimal")) {
+        std::printf("first show: skipped without a display (run under xvfb-run with QT_QPA_PLATFORM=xcb)\n");
+        return;
+    }
+    // The first window of a process loads the fonts and the platform; neither figure pays that.
+    {
+        std::unique_ptr<QMainWindow> warm;
+        showMs(warm);
+    }
+    qsizetype cards = 0;
+    constexpr int ShowRuns = 7;
+    const auto [main, empty] = alternately(
+        ShowRuns,
+        [&] {
+            std::unique_ptr<TFrm_Main> window;
+            const double ms = showMs(window, benchPlatform(exeDir));
+            cards = cardCount(*window);
+            return ms;
+        },
+        [] {
+            std::unique_ptr<QMainWindow> window;
+            return showMs(window);
+        });
+    std::printf("first show, median (min-max) of %d: main window with %lld cards %s, empty QMainWindow %s "
+                "(%.2fx)\n",
+                ShowRuns, static_cast<long long>(cards), qPrintable(spreadText(main)), qPrintable(spreadText(empty)),
+                main.median / empty.median);
+}
+
+void benchMainWindow(const QString &exeDir, const QString &postDir)
+{
+    std::unique_ptr<TFrm_Main> window;
+    showMs(window, benchPlatform(exeDir));
+    std::vector<HeightFigures> heights{heightFigures(*window, postDir)};
+
+    // Click until 20,000 cards, timing every click by the card count it reaches.
     auto *more = window->findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"));
     std::map<qsizetype, double> clickMs;
     std::map<qsizetype, std::pair<double, double>> resizes;
     const long long startBytes = residentBytes();
     const qsizetype startCards = cardCount(*window);
     long long bytesPerCard = 0;
-    while (cardCount(*window) < 5100) {
+    while (cardCount(*window) < 20000) {
         QElapsedTimer timer;
         timer.start();
         more->click();
@@ -114,6 +319,8 @@ void benchMainWindow(const QString &exeDir)
             bytesPerCard = (residentBytes() - startBytes) / (cards - startCards);
         if ((cards >= 1000 && resizes.empty()) || (cards >= 5000 && resizes.size() == 1))
             resizes[cards] = {resizeMs(*window, 200), resizeMs(*window, -200)};
+        if ((cards >= 5000 && heights.size() == 1) || cards >= 20000)
+            heights.push_back(heightFigures(*window, postDir));
     }
     // The median of the three clicks that end nearest each size.
     const auto clickNear = [&clickMs](qsizetype size) {
@@ -128,7 +335,7 @@ void benchMainWindow(const QString &exeDir)
     };
     const double at500 = clickNear(500);
     std::printf("one load-more click (100 cards more), median of three:\n");
-    for (qsizetype size : {500, 1000, 5000})
+    for (qsizetype size : {500, 1000, 5000, 20000})
         std::printf("  at ~%lld cards: %.1f ms (%.2fx the click at ~500)\n", static_cast<long long>(size),
                     clickNear(size), clickNear(size) / at500);
     std::printf("memory: %.1f KB per card (resident set growth from %lld to ~5,000 cards)\n", bytesPerCard / 1024.0,
@@ -136,9 +343,26 @@ void benchMainWindow(const QString &exeDir)
     for (const auto &[cards, times] : resizes)
         std::printf("resize refitting %lld cards: %.1f ms wider, %.1f ms back\n", static_cast<long long>(cards),
                     times.first, times.second);
+
+    std::printf("a card's height changing in the middle of the view, scrolled to the middle of the timeline, median "
+                "(min-max); the floor is a bare window with only the cards the view shows, one height step and a "
+                "repaint (the save's floor also writes the post):\n");
+    for (const HeightFigures &figures : heights) {
+        std::printf("  %6lld cards: delete frame %s (floor %s, %.2fx); save %s (floor %s, %.2fx)\n",
+                    static_cast<long long>(figures.cards), qPrintable(spreadText(figures.deleteFrame.first)),
+                    qPrintable(spreadText(figures.deleteFrame.second)),
+                    figures.deleteFrame.first.median / figures.deleteFrame.second.median,
+                    qPrintable(spreadText(figures.save.first)), qPrintable(spreadText(figures.save.second)),
+                    figures.save.first.median / figures.save.second.median);
+    }
+    const HeightFigures &small = heights.front();
+    const HeightFigures &large = heights.back();
+    std::printf("  %lld cards against %lld: delete frame %.2fx, save %.2fx\n", static_cast<long long>(large.cards),
+                static_cast<long long>(small.cards), large.deleteFrame.first.median / small.deleteFrame.first.median,
+                large.save.first.median / small.save.first.median);
 }
 
-void benchSearch(const QString &exeDir, const std::function<std::pair<double, long long>(int dayFolders)> &readFloor)
+void benchSearch(const QString &exeDir, const std::function<long long(int dayFolders)> &readFloor)
 {
     std::unique_ptr<TFrm_Main> window;
     showMs(window, benchPlatform(exeDir));
@@ -148,34 +372,29 @@ void benchSearch(const QString &exeDir, const std::function<std::pair<double, lo
     window->findChild<QAction *>(QStringLiteral("Itm_Search"))->trigger();
     auto *edit = window->findChild<QLineEdit *>(QStringLiteral("Edit_Search"));
     auto *search = window->findChild<QPushButton *>(QStringLiteral("Btn_Search"));
-    const auto searchMs = [&](const QString &text) {
+    const int folders = window->state().LoadedDays;
+    long long files = 0;
+    std::printf("search with the day window at %d days, median (min-max) of %d, each next to its floor: list and "
+                "read the newest %d day folders with opendir/readdir/open/read:\n",
+                window->state().DayWindow, Runs, folders);
+    for (const QString &text : {QStringLiteral("zzz"), QStringLiteral("note")}) {
         edit->setText(text);
         qsizetype cards = 0;
-        const double ms = bestMs([&] {
-            search->click();
-            QApplication::processEvents();
-            cards = cardCount(*window);
-        });
-        return std::pair(ms, cards);
-    };
-    // Each run clears what the run before it showed. The matching search follows the unfiltered
-    // one, so both clear and build the same cards in every run and differ by the search alone.
-    const auto [unfilteredMs, unfilteredCards] = searchMs(QString());
-    const auto [allMs, allCards] = searchMs(QStringLiteral("note"));
-    const auto [noneMs, noneCards] = searchMs(QStringLiteral("zzz"));
-    const int folders = window->state().LoadedDays;
-    const auto [floorMs, files] = readFloor(folders);
-
-    std::printf("search with the day window at %d days, best of %d runs:\n", window->state().DayWindow, Runs);
-    std::printf("  floor: list and read the newest %d day folders (%lld files) with opendir/readdir/open/read: "
-                "%.1f ms\n",
-                folders, files, floorMs);
-    std::printf("  \"zzz\", matches none: %.1f ms, %lld cards (%.2fx the floor)\n", noneMs,
-                static_cast<long long>(noneCards), noneMs / floorMs);
-    std::printf("  \"note\", matches all: %.1f ms, %lld cards (%.2fx the floor); the same cards unfiltered %.1f ms, "
-                "%lld cards: the search adds %.1f ms (%.2fx the floor)\n",
-                allMs, static_cast<long long>(allCards), allMs / floorMs, unfilteredMs,
-                static_cast<long long>(unfilteredCards), allMs - unfilteredMs, (allMs - unfilteredMs) / floorMs);
+        // Each run clears what the run before it showed.
+        const auto [searchMs, floorMs] = alternately(
+            Runs,
+            [&] {
+                return timedMs([&] {
+                    search->click();
+                    QApplication::processEvents();
+                    cards = cardCount(*window);
+                });
+            },
+            [&] { return timedMs([&] { files = readFloor(folders); }); });
+        std::printf("  \"%s\": %s, %lld cards; floor %s, %lld files (%.2fx)\n", qPrintable(text),
+                    qPrintable(spreadText(searchMs)), static_cast<long long>(cards), qPrintable(spreadText(floorMs)),
+                    files, searchMs.median / floorMs.median);
+    }
 }
 
 void benchLongPost(const QString &exeDir)

@@ -1,6 +1,7 @@
 // Times of the main window: the first show next to an empty window, load-more clicks as the
-// timeline grows, the memory a card holds, resizes, searches over a year of posts, and a window
-// with a very long post.
+// timeline grows, the memory a card holds, resizes, a delete frame and a save that changes a
+// card's height as the timeline grows, searches over a year of posts, and a window with a very
+// long post.
 #pragma once
 
 #include "platform.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 constexpr int Runs = 5;
 
@@ -30,11 +32,28 @@ template<typename F> double bestMs(F &&f)
 // The desktop platform with its folders at exeDir and errors printed.
 Platform benchPlatform(const QString &exeDir);
 
-// exeDir holds the Settings.ini that points the window at the post folder.
-void benchMainWindow(const QString &exeDir);
-// Widens a window's day window to a year and times searches over it. readFloor(n) gives the
-// milliseconds that plain POSIX calls take to list and read the newest n day folders, and the
-// number of files they read.
-void benchSearch(const QString &exeDir, const std::function<std::pair<double, long long>(int dayFolders)> &readFloor);
+// The median of a set of runs and its spread.
+struct Spread
+{
+    double median = 0;
+    double min = 0;
+    double max = 0;
+};
+Spread spreadOf(std::vector<double> ms);
+
+// Runs a figure and its floor one after the other, runs times each, so that whatever else the
+// machine does weighs on both alike.
+std::pair<Spread, Spread> alternately(int runs, const std::function<double()> &figureMs,
+                                      const std::function<double()> &floorMs);
+// "median (min-max) ms"
+QString spreadText(const Spread &spread);
+
+// exeDir holds the Settings.ini that points the window at the post folder. The first show is
+// timed only under a display.
+void benchFirstShow(const QString &exeDir);
+void benchMainWindow(const QString &exeDir, const QString &postDir);
+// Widens a window's day window to a year and times searches over it. readFloor(n) lists and reads
+// the newest n day folders with plain POSIX calls and gives the number of files it read.
+void benchSearch(const QString &exeDir, const std::function<long long(int dayFolders)> &readFloor);
 // Makes a folder with a post and a draft of one 1 MB line each and times the window over it.
 void benchLongPost(const QString &exeDir);

@@ -61,6 +61,13 @@ void CardActions::adopt(QPlainTextEdit *editMemo, QPropertyAnimation *grow, QPro
     m_memoHome = editMemo->parentWidget();
     m_grow = grow;
     m_shrink = shrink;
+    for (QPropertyAnimation *animation : {grow, shrink}) {
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, animation] {
+            if (auto *card = qobject_cast<PostCard *>(animation->targetObject()))
+                emit heightStepped(card);
+        });
+        connect(animation, &QAbstractAnimation::finished, this, &CardActions::animationFinished);
+    }
 }
 
 PostCard *CardActions::holder() const
@@ -71,6 +78,17 @@ PostCard *CardActions::holder() const
 PostCard *CardActions::target() const
 {
     return m_shrinking ? nullptr : holder();
+}
+
+PostCard *CardActions::edited() const
+{
+    return m_editing && m_editMemo ? qobject_cast<PostCard *>(m_editMemo->parentWidget()) : nullptr;
+}
+
+bool CardActions::isAnimating() const
+{
+    return (m_grow && m_grow->state() != QAbstractAnimation::Stopped) ||
+           (m_shrink && m_shrink->state() != QAbstractAnimation::Stopped);
 }
 
 void CardActions::showOn(PostCard *card)

@@ -36,6 +36,10 @@ public:
     // the end of the deletion half done.
     PostCard *target() const;
     bool isEditing() const { return m_editing; }
+    // The card whose post the edit memo holds while editing, or none.
+    PostCard *edited() const;
+    // A grow or a shrink is under way (running or held).
+    bool isAnimating() const;
 
     // The buttons shown at the card's bottom-right corner, the edit memo moved there hidden.
     void showOn(PostCard *card);
@@ -66,6 +70,12 @@ public:
     void takeHome(const PostCard *card = nullptr);
     // Keeps what the card holds in its place against the card's edges after a resize.
     void keepPlace(const PostCard *card);
+
+signals:
+    // A grow or shrink has set the card's height one step further.
+    void heightStepped(PostCard *card);
+    // A grow or shrink has reached its end.
+    void animationFinished();
 
 private:
     void placeButtons(const PostCard *card);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,8 @@ Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
     m_loadButton->setObjectName(QStringLiteral("Btn_Load_00000000000000"));
 
     m_actions = new CardActions(m_content, this);
+    connect(m_actions, &CardActions::heightStepped, this, &Timeline::cardHeightChanged);
+    connect(m_actions, &CardActions::animationFinished, this, &Timeline::placeHidden);
 
     setWidget(m_content);
     placeCards();
@@ -85,19 +88,22 @@ void Timeline::insertCard(PostCard *card)
                                     [&](const PostCard *shown) { return shown->postId() < card->postId(); });
     m_cards.insert(below - m_cards.cbegin(), card);
     placeCards();
-    card->show();
 }
 
 void Timeline::fitCard(PostCard *card)
 {
     card->fitToWidth(cardWidth());
+    // A card not added yet is placed when it is.
+    if (m_byId.value(card->postId()) == card)
+        cardHeightChanged(card);
 }
 
 void Timeline::fitCards()
 {
-    const Batch batch(this);
+    const int width = cardWidth();
     for (PostCard *card : std::as_const(m_cards))
-        fitCard(card);
+        card->fitToWidth(width);
+    placeCards();
 }
 
 void Timeline::setCardText(PostCard *card, const QString &text)
@@ -145,31 +151,116 @@ void Timeline::flush()
 {
     if (m_pendingTop.isEmpty() && m_pendingBottom.isEmpty())
         return;
-    const QList<PostCard *> added = m_pendingTop + m_pendingBottom;
     if (!m_pendingTop.isEmpty())
         m_cards = m_pendingTop + m_cards;
     m_cards += m_pendingBottom;
     m_pendingTop.clear();
     m_pendingBottom.clear();
-    // Placed while still hidden, then shown: only what the viewport shows is painted. Turning
-    // updates off here instead would visit every card already shown, twice.
+    // Placed while still hidden; only those in view are shown.
     placeCards();
-    for (PostCard *card : added)
-        card->show();
 }
 
 void Timeline::placeCards()
 {
-    const int width = std::max(0, m_content->width() - 2 * SideMargin);
+    m_tops.resize(m_cards.size() + 1);
     int y = TopMargin;
-    for (PostCard *card : std::as_const(m_cards)) {
-        const QRect place(SideMargin, y, width, card->height());
-        if (card->geometry() != place)
-            card->setGeometry(place);
-        y += place.height() + Spacing;
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        m_tops[i] = y;
+        y += m_cards.at(i)->height() + Spacing;
     }
+    m_tops.last() = y;
+    placeEnd();
+    placeInView();
+    m_hiddenStaleFrom = 0;
+    placeHidden();
+}
+
+void Timeline::cardHeightChanged(PostCard *card)
+{
+    if (m_tops.size() != m_cards.size() + 1) {
+        placeCards();
+        return;
+    }
+    const qsizetype index = m_cards.indexOf(card);
+    if (index < 0)
+        return;
+    const int change = card->height() - (m_tops.at(index + 1) - m_tops.at(index) - Spacing);
+    if (change != 0) {
+        for (qsizetype i = index + 1; i < m_tops.size(); ++i)
+            m_tops[i] += change;
+        m_hiddenStaleFrom = std::min(m_hiddenStaleFrom, index + 1);
+        placeEnd();
+        placeInView();
+    }
+    // Each frame of an animation moves only what is in view; the rest moves once at its end.
+    if (!m_actions->isAnimating())
+        placeHidden();
+}
+
+void Timeline::place(qsizetype index)
+{
+    PostCard *card = m_cards.at(index);
+    const QRect place(SideMargin, m_tops.at(index), std::max(0, m_content->width() - 2 * SideMargin), card->height());
+    if (card->geometry() != place)
+        card->setGeometry(place);
+}
+
+// Only the cards in view are shown: a hidden card costs nothing to move, and the paint of the
+// content does not visit what it holds.
+void Timeline::placeInView()
+{
+    if (m_tops.size() != m_cards.size() + 1)
+        return;
+    const int top = -m_content->y();
+    const int bottom = top + viewport()->height();
+    // The first card whose bottom is below the view's top, and the first whose top is below
+    // the view's bottom.
+    const auto tops = m_tops.cbegin();
+    const qsizetype first = std::upper_bound(tops + 1, m_tops.cend(), top + Spacing) - (tops + 1);
+    const qsizetype end = std::lower_bound(tops, tops + m_cards.size(), bottom) - tops;
+    QList<QPointer<PostCard>> shown;
+    for (qsizetype i = first; i < end; ++i) {
+        place(i);
+        shown.append(m_cards.at(i));
+    }
+    // The card being edited holds the focus, which it would give away if hidden.
+    if (PostCard *edited = m_actions->edited(); edited && !shown.contains(edited)) {
+        if (const qsizetype index = m_cards.indexOf(edited); index >= 0) {
+            place(index);
+            shown.append(edited);
+        }
+    }
+    for (const QPointer<PostCard> &card : std::as_const(m_shown)) {
+        if (card && !shown.contains(card))
+            card->hide();
+    }
+    for (const QPointer<PostCard> &card : std::as_const(shown)) {
+        if (card->isHidden())
+            card->show();
+    }
+    m_shown = shown;
+}
+
+void Timeline::placeHidden()
+{
+    if (m_tops.size() != m_cards.size() + 1) {
+        placeCards();
+        return;
+    }
+    for (qsizetype i = m_hiddenStaleFrom; i < m_cards.size(); ++i)
+        place(i);
+    m_hiddenStaleFrom = m_cards.size();
+}
+
+// The load-more button below the last card, and the content's height.
+void Timeline::placeEnd()
+{
+    const int width = std::max(0, m_content->width() - 2 * SideMargin);
+    const int y = m_tops.last();
     const int buttonHeight = loadButtonHeight(m_loadButton);
-    m_loadButton->setGeometry(SideMargin, y, width, buttonHeight);
+    const QRect button(SideMargin, y, width, buttonHeight);
+    if (m_loadButton->geometry() != button)
+        m_loadButton->setGeometry(button);
     // At least as tall as the viewport, so that all of the background below the cards is ours.
     const QSize size(viewport()->width(), std::max(y + buttonHeight, viewport()->height()));
     if (m_content->size() != size)
@@ -191,16 +282,32 @@ bool Timeline::viewportEvent(QEvent *event)
 bool Timeline::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content) {
-        // A card that changes height (a refit, a grow or a shrink) asks its parent to lay out
-        // again: the cards below it move.
-        if (event->type() == QEvent::LayoutRequest)
-            placeCards();
-        else if (event->type() == QEvent::Enter)
+        switch (event->type()) {
+        // A card in view that changes height asks its parent to lay out again: the cards below
+        // it move.
+        case QEvent::LayoutRequest:
+            for (const QPointer<PostCard> &card : std::exchange(m_resized, {})) {
+                if (card)
+                    cardHeightChanged(card);
+            }
+            placeEnd();
+            break;
+        // Scrolled: the cards coming into view are shown.
+        case QEvent::Move:
+            placeInView();
+            break;
+        case QEvent::Enter:
             emit backgroundEntered();
+            break;
+        default:
+            break;
+        }
     } else if (auto *card = qobject_cast<PostCard *>(watched)) {
         switch (event->type()) {
         case QEvent::Resize:
             m_actions->keepPlace(card);
+            if (!m_resized.contains(card))
+                m_resized.append(card);
             break;
         case QEvent::Enter:
         case QEvent::MouseButtonPress:

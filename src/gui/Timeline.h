@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QScrollArea>
 
 class CardActions;
@@ -72,7 +73,15 @@ protected:
 
 private:
     void flush();
+    // Places every card from its height up, and the button and the content below them.
     void placeCards();
+    // Follows one card's new height: what is in view moves at once, the hidden cards below it
+    // when no grow or shrink is running any more.
+    void cardHeightChanged(PostCard *card);
+    void place(qsizetype index);
+    void placeInView();
+    void placeHidden();
+    void placeEnd();
     void showCardMenu(PostCard *card, const QPoint &globalPos);
 
     QWidget *m_content;
@@ -82,5 +91,13 @@ private:
     QHash<QString, PostCard *> m_byId;
     QList<PostCard *> m_pendingTop; // top first
     QList<PostCard *> m_pendingBottom;
+    // Where each card's top belongs, then the load-more button's; always exact, even where a
+    // hidden card has not been moved there yet.
+    QList<int> m_tops;
+    // The hidden cards from here down may wait above or below their place.
+    qsizetype m_hiddenStaleFrom = 0;
+    QList<QPointer<PostCard>> m_shown;
+    // Cards resized since the content last asked to be laid out.
+    QList<QPointer<PostCard>> m_resized;
     int m_batchDepth = 0;
 };

@@ -10,6 +10,7 @@
 #include "testutil.h"
 #include "windowfixture.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
@@ -17,8 +18,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTime>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -53,6 +57,10 @@ private slots:
     void insertCard_placesByPostId_data();
     void insertCard_placesByPostId();
     void setCardText_refitsAtOnce();
+    void deleteAnimation_manyCards_placesEveryCard_data();
+    void deleteAnimation_manyCards_placesEveryCard();
+    void save_farFromView_placesEveryCard_data();
+    void save_farFromView_placesEveryCard();
 
 private:
     TFrm_Main &start(int forDays = 10);
@@ -61,8 +69,67 @@ private:
     qreal probeLabelWidth();
     QString repeatedTo(QChar letter, qreal width) const;
 
+    Timeline *startWithManyCards(int count);
     QFont m_font;
 };
+
+namespace {
+
+// Where every card belongs from the heights it has: 5 from the top, 15 from the sides, 4 between
+// cards, the load-more button below the last, and the content as tall as both or the view.
+// Checks every card, or only what the view shows: there, every card that belongs in view must be
+// shown at its place. Gives one line for each difference.
+QStringList misplaced(const Timeline *timeline, bool everyCard)
+{
+    QStringList wrong;
+    const QWidget *content = timeline->widget();
+    const QRect view(QPoint(0, -content->y()), timeline->viewport()->size());
+    const int width = timeline->viewport()->width() - 30;
+    int y = 5;
+    for (const PostCard *card : timeline->cards()) {
+        const QRect place(15, y, width, card->height());
+        const bool inView = place.intersects(view);
+        if ((everyCard || inView) && card->geometry() != place)
+            wrong.append(QStringLiteral("%1 at %2,%3 %4x%5, not at %6")
+                             .arg(card->postId())
+                             .arg(card->x())
+                             .arg(card->y())
+                             .arg(card->width())
+                             .arg(card->height())
+                             .arg(y));
+        if (inView && !card->isVisible())
+            wrong.append(card->postId() + QStringLiteral(" in view but not shown"));
+        y += card->height() + 4;
+    }
+    const QWidget *more = timeline->loadButton();
+    if (more->y() != y)
+        wrong.append(QStringLiteral("load-more button at %1, not at %2").arg(more->y()).arg(y));
+    const int height = std::max(y + more->height(), timeline->viewport()->height());
+    if (content->height() != height)
+        wrong.append(QStringLiteral("content %1 high, not %2").arg(content->height()).arg(height));
+    return wrong;
+}
+
+QString idAt(int index)
+{
+    return QStringLiteral("20240304") + QTime(0, 0).addSecs(index).toString(QStringLiteral("HHmmss"));
+}
+
+} // namespace
+
+// 300 posts of one to three lines in one day, shown, and the timeline scrolled to its middle.
+Timeline *tst_Timeline::startWithManyCards(int count)
+{
+    for (int i = 0; i < count; ++i)
+        makePost(postDir(), idAt(i), QByteArray("line\r\n").repeated(1 + i % 3));
+    TFrm_Main &window = start();
+    auto *timeline = window.findChild<Timeline *>();
+    if (timeline->cards().size() != count)
+        return nullptr;
+    timeline->verticalScrollBar()->setValue(timeline->verticalScrollBar()->maximum() / 2);
+    QCoreApplication::processEvents();
+    return timeline;
+}
 
 void tst_Timeline::initTestCase()
 {
@@ -447,6 +514,110 @@ void tst_Timeline::setCardText_refitsAtOnce()
     window.findChild<Timeline *>()->setCardText(shown, QStringLiteral("a\nb\nc"));
     QCOMPARE(shown->text(), QStringLiteral("a\nb\nc"));
     QCOMPARE(shown->height(), cardheight::CardHeight(3, window.state().LineHeight));
+}
+
+void tst_Timeline::deleteAnimation_manyCards_placesEveryCard_data()
+{
+    // -1: the card in the middle of the view.
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("inView");
+    QTest::newRow("above the view") << 10 << false;
+    QTest::newRow("in view") << -1 << true;
+    QTest::newRow("below the view") << 250 << false;
+}
+
+// Each frame of the animation is stepped by hand; between frames the view must show every card
+// it reaches at its place, the content must be exactly as tall as the cards and the scroll bar
+// must stay where it is. Once the card is gone every card is at its place.
+void tst_Timeline::deleteAnimation_manyCards_placesEveryCard()
+{
+    QFETCH(int, index);
+    QFETCH(bool, inView);
+    Timeline *timeline = startWithManyCards(300);
+    QVERIFY(timeline);
+    QCOMPARE(misplaced(timeline, true), QStringList());
+    const int scrolled = timeline->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    if (index < 0) {
+        const int middle = scrolled + timeline->viewport()->height() / 2;
+        index = int(std::find_if(timeline->cards().cbegin(), timeline->cards().cend(),
+                                 [&](const PostCard *card) { return card->geometry().bottom() >= middle; }) -
+                    timeline->cards().cbegin());
+    }
+    QPointer<PostCard> gone = timeline->cards().at(index);
+    const QString id = gone->postId();
+    const QRect view(QPoint(0, scrolled), timeline->viewport()->size());
+    QCOMPARE(gone->geometry().intersects(view), inView);
+    const QString nextId = timeline->cards().at(index + 1)->postId();
+
+    m_platform.record->confirmAnswer = true;
+    enter(gone);
+    deleteButton()->click();
+    auto *shrink = m_window->findChild<QPropertyAnimation *>(QStringLiteral("Anm_Delete"));
+    QCOMPARE(shrink->state(), QAbstractAnimation::Running);
+    shrink->pause();
+    int lastHeight = gone->height();
+    for (int time = 20; time < shrink->duration(); time += 20) {
+        shrink->setCurrentTime(time);
+        QCoreApplication::processEvents();
+        QVERIFY(gone->height() < lastHeight);
+        lastHeight = gone->height();
+        QCOMPARE(misplaced(timeline, false), QStringList());
+        QCOMPARE(timeline->verticalScrollBar()->value(), scrolled);
+    }
+    shrink->setCurrentTime(shrink->duration());
+    QTRY_VERIFY(gone.isNull());
+
+    QCOMPARE(timeline->cards().size(), 299);
+    QCOMPARE(timeline->cards().at(index)->postId(), nextId);
+    QVERIFY(!QFileInfo::exists(fileOf(id)));
+    QCOMPARE(misplaced(timeline, true), QStringList());
+    QCOMPARE(timeline->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(cardOrder().size(), 299);
+    // Scrolled to either end, the view shows what belongs there.
+    for (int value : {0, timeline->verticalScrollBar()->maximum()}) {
+        timeline->verticalScrollBar()->setValue(value);
+        QCOMPARE(misplaced(timeline, false), QStringList());
+    }
+}
+
+void tst_Timeline::save_farFromView_placesEveryCard_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("above, taller") << 4 << "a\nb\nc\nd\ne" << 5;
+    QTest::newRow("above, shorter") << 5 << "a" << 1;
+    QTest::newRow("below, taller") << 295 << "a\nb\nc\nd\ne" << 5;
+    QTest::newRow("below, shorter") << 296 << "a" << 1;
+}
+
+// A save that changes the height of a card far from the view moves every card below it, leaves
+// the view where it was and shows what belongs in it.
+void tst_Timeline::save_farFromView_placesEveryCard()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    Timeline *timeline = startWithManyCards(300);
+    QVERIFY(timeline);
+    const int scrolled = timeline->verticalScrollBar()->value();
+    PostCard *edited = timeline->cards().at(index);
+    const int before = edited->height();
+
+    enter(edited);
+    editButton()->click();
+    QVERIFY(m_window->state().EditMode);
+    child<QPlainTextEdit>("Memo_Edt")->setPlainText(text);
+    editButton()->click();
+    QVERIFY(!m_window->state().EditMode);
+
+    QCOMPARE(edited->height(), cardheight::CardHeight(lines, m_window->state().LineHeight));
+    QVERIFY(edited->height() != before);
+    QCOMPARE(readBytes(fileOf(edited->postId())), "\xEF\xBB\xBF" + text.toLatin1().replace("\n", "\r\n"));
+    QCOMPARE(misplaced(timeline, true), QStringList());
+    QCOMPARE(timeline->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(cardOrder().size(), 300);
 }
 
 QTEST_MAIN(tst_Timeline)
