@@ -26,6 +26,8 @@ QString ReadPostText(const QString &postFile);
 QStringList ReadPostLines(const QString &postFile);
 QStringList DecodePostLines(const QByteArray &bytes); // the lines of a post file's bytes
 void DeletePost(const QString &postDir, const QString &postId);
+// DeletePost for the file a post was read from, whatever the case of its name.
+void DeletePostFile(const QString &postFile);
 QStringList ListDayFolders(const QString &postDir);
 // ListDayFolders for the start: a post folder that does not exist yet has no day folders (the
 // first post makes it); one that cannot be listed fails with a message that names it.

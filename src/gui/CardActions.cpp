@@ -61,11 +61,20 @@ void CardActions::adopt(QPlainTextEdit *editMemo, QPropertyAnimation *grow, QPro
     m_memoHome = editMemo->parentWidget();
     m_grow = grow;
     m_shrink = shrink;
+    connect(editMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_editing)
+            emit editedTextChanged();
+    });
 }
 
 PostCard *CardActions::holder() const
 {
     return qobject_cast<PostCard *>(m_editButton->parentWidget());
+}
+
+PostCard *CardActions::editedCard() const
+{
+    return m_editing ? qobject_cast<PostCard *>(m_editMemo->parentWidget()) : nullptr;
 }
 
 PostCard *CardActions::target() const
@@ -133,6 +142,12 @@ void CardActions::grow(PostCard *card)
 void CardActions::growFinished()
 {
     m_grow->setTargetObject(nullptr);
+}
+
+void CardActions::refitted(const PostCard *card)
+{
+    if (m_grow->state() == QAbstractAnimation::Running && m_grow->targetObject() == card)
+        m_grow->setEndValue(card->height());
 }
 
 void CardActions::shrink(PostCard *card)

@@ -36,6 +36,8 @@ public:
     // the end of the deletion half done.
     PostCard *target() const;
     bool isEditing() const { return m_editing; }
+    // The card being edited, or none.
+    PostCard *editedCard() const;
 
     // The buttons shown at the card's bottom-right corner, the edit memo moved there hidden.
     void showOn(PostCard *card);
@@ -57,6 +59,8 @@ public:
     // The card grows from nothing to its fitted height.
     void grow(PostCard *card);
     void growFinished();
+    // A card refitted while it grows ends at its new height.
+    void refitted(const PostCard *card);
     // The card shrinks to nothing; the card is handed back once, when the shrink has finished.
     void shrink(PostCard *card);
     PostCard *takeShrunk();
@@ -66,6 +70,10 @@ public:
     void takeHome(const PostCard *card = nullptr);
     // Keeps what the card holds in its place against the card's edges after a resize.
     void keepPlace(const PostCard *card);
+
+signals:
+    // The text in the edit memo changed while a card is edited.
+    void editedTextChanged();
 
 private:
     void placeButtons(const PostCard *card);

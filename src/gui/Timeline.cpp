@@ -47,6 +47,7 @@ Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
     m_loadButton->setObjectName(QStringLiteral("Btn_Load_00000000000000"));
 
     m_actions = new CardActions(m_content, this);
+    connect(m_actions, &CardActions::editedTextChanged, this, &Timeline::fitEditedCard);
 
     setWidget(m_content);
     placeCards();
@@ -90,7 +91,24 @@ void Timeline::insertCard(PostCard *card)
 
 void Timeline::fitCard(PostCard *card)
 {
+    if (card == m_actions->editedCard()) {
+        fitEditedCard();
+        return;
+    }
     card->fitToWidth(cardWidth());
+    m_actions->refitted(card);
+}
+
+// The edited card takes the height its saved text would have, so every typed line shows; a
+// text taller than the timeline scrolls inside the memo.
+void Timeline::fitEditedCard()
+{
+    PostCard *card = m_actions->editedCard();
+    if (!card)
+        return;
+    card->setFixedHeight(std::min(card->heightFor(m_actions->editedText(), cardWidth()), viewport()->height()));
+    placeCards();
+    ensureWidgetVisible(card, 0, 0);
 }
 
 void Timeline::fitCards()

@@ -33,7 +33,8 @@ public:
     void addCard(PostCard *card, bool append);
     // Puts a card where its post ID belongs among the cards shown, newest above.
     void insertCard(PostCard *card);
-    // Fits one card, or every card, to the cards' width.
+    // Fits one card, or every card, to the cards' width. The card being edited is fitted to the
+    // edit memo's text instead, up to the timeline's visible height, and kept in view.
     void fitCard(PostCard *card);
     void fitCards();
     // A new text for a card, fitted at once.
@@ -72,6 +73,7 @@ protected:
 
 private:
     void flush();
+    void fitEditedCard();
     void placeCards();
     void showCardMenu(PostCard *card, const QPoint &globalPos);
 
