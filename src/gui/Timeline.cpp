@@ -107,6 +107,7 @@ void Timeline::fitEditedCard()
     if (!card)
         return;
     card->setFixedHeight(std::min(card->heightFor(m_actions->editedText(), cardWidth()), viewport()->height()));
+    m_actions->refitted(card);
     placeCards();
     ensureWidgetVisible(card, 0, 0);
 }
