@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -61,6 +62,10 @@ void CardActions::adopt(QPlainTextEdit *editMemo, QPropertyAnimation *grow, QPro
     m_memoHome = editMemo->parentWidget();
     m_grow = grow;
     m_shrink = shrink;
+    // The memo starts 5 above the text label and ends level with it, and the edited card has the
+    // height its text would have as a saved card: the memo's frame and margin must take no more
+    // than those 5 and the label's 2 to spare, or the last typed line would scroll out of view.
+    editMemo->document()->setDocumentMargin(std::max(0, 3 - editMemo->frameWidth()));
     connect(editMemo, &QPlainTextEdit::textChanged, this, [this] {
         if (m_editing)
             emit editedTextChanged();
