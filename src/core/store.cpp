@@ -274,6 +274,12 @@ void CheckPostDir(const QString &folder)
         throw NobriskError(errors::PostDirMessage(folder, state.problem));
 }
 
+bool IsMissingFolder(const QString &folder)
+{
+    const PostDirState state = postDirState(folder);
+    return !state.exists && state.problem.isEmpty();
+}
+
 QStringList ListPostFiles(const QString &dayFolder)
 {
     return listedOrThrow(dayFolder, Want::TextFiles);

@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,7 +235,7 @@ QString TFrm_Main::writePost(const QStringList &lines)
 bool TFrm_Main::postDirMissing() const
 {
     return QDir::cleanPath(m_state.PostDir) != QDir::cleanPath(m_platform.defaultPostDir()) &&
-           !QFileInfo::exists(m_state.PostDir);
+           store::IsMissingFolder(m_state.PostDir);
 }
 
 bool TFrm_Main::mayPostToFolder()

@@ -28,6 +28,7 @@ private slots:
     void post_missingFolder_asksAndFollowsAnswer_data();
     void post_missingFolder_asksAndFollowsAnswer();
     void reload_noticeFollowsFolder();
+    void fileInTheWay_isAnErrorNotAMissingFolder();
 
 private:
     QString chosen() const { return m_dir->path() + QStringLiteral("/drive/メモ"); }
@@ -128,6 +129,23 @@ void tst_MissingFolder::reload_noticeFollowsFolder()
     post();
     QVERIFY(m_platform.record->questions.isEmpty());
     QCOMPARE(cardOrder().size(), 1);
+}
+
+void tst_MissingFolder::fileInTheWay_isAnErrorNotAMissingFolder()
+{
+    const QString folder = m_dir->path() + QStringLiteral("/plain/メモ");
+    writeBytes(m_dir->path() + QStringLiteral("/plain"), "a file");
+    settings::WritePostDir(iniPath(), folder);
+    showWindow();
+    QVERIFY(!notice()->isVisible());
+    typeInCompose(QStringLiteral("note"));
+    post();
+    QVERIFY(m_platform.record->questions.isEmpty());
+    // One at start, when the folder cannot be listed, and one for the post that cannot be written.
+    QCOMPARE(m_platform.record->errors.size(), 2);
+    QVERIFY2(m_platform.record->errors.last().contains(folder), qPrintable(m_platform.record->errors.last()));
+    QCOMPARE(child<QPlainTextEdit>("Memo_Post")->toPlainText(), QStringLiteral("note"));
+    QCOMPARE(readBytes(m_dir->path() + QStringLiteral("/plain")), QByteArray("a file"));
 }
 
 QTEST_MAIN(tst_MissingFolder)
