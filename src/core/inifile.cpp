@@ -176,6 +176,14 @@ void Document::setValue(const QString &section, const QString &key, const QStrin
     entries.append({key, value, false});
 }
 
+void Document::remove(const QString &section, const QString &key)
+{
+    for (Section &candidate : m_sections) {
+        if (sameName(candidate.name, section))
+            candidate.entries.removeIf([&](const Entry &entry) { return !entry.bare && sameName(entry.key, key); });
+    }
+}
+
 QByteArray Document::toBytes() const
 {
     QString text;
@@ -244,6 +252,26 @@ QByteArray SetSingleKey(const QByteArray &bytes, const QString &section, const Q
     for (const RawLine &line : lines)
         result += line.text + line.ending;
     return result;
+}
+
+QByteArray RemoveKey(const QByteArray &bytes, const QString &section, const QString &key)
+{
+    const Body body = bodyOf(bytes);
+    const QList<RawLine> lines = splitLines(body.utf8);
+    QByteArray result = body.mark;
+    bool inSection = false;
+    bool removed = false;
+    for (const RawLine &line : lines) {
+        const Meaning meaning = classify(line.text);
+        if (meaning.kind == Kind::Header)
+            inSection = sameName(meaning.name, section);
+        if (inSection && meaning.kind == Kind::Entry && sameName(meaning.name, key)) {
+            removed = true;
+            continue;
+        }
+        result += line.text + line.ending;
+    }
+    return removed ? result : bytes;
 }
 
 } // namespace ini

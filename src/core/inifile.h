@@ -38,6 +38,8 @@ public:
     // appends the key to its section, appending a missing section to the document first.
     // The value must hold no CR or LF: the file has no way to keep a line break in a value.
     void setValue(const QString &section, const QString &key, const QString &value);
+    // Takes every occurrence of the key out of the section; the section itself stays.
+    void remove(const QString &section, const QString &key);
 
     // UTF-8 with a byte-order mark, CR LF after every line, an empty line after each section.
     QByteArray toBytes() const;
@@ -51,5 +53,8 @@ private:
 // are. A UTF-16 file comes back as UTF-8 with its mark, every other line keeping its text. Empty
 // bytes give a new file in the whole-file form. The value must hold no CR or LF.
 QByteArray SetSingleKey(const QByteArray &bytes, const QString &section, const QString &key, const QString &value);
+// The file's bytes without any entry of the key in the section, every other line kept byte for
+// byte; the bytes unchanged when the key is not there.
+QByteArray RemoveKey(const QByteArray &bytes, const QString &section, const QString &key);
 
 } // namespace ini

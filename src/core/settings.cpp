@@ -25,6 +25,8 @@ namespace {
 
 const QString Position = u"position"_s;
 const QString Content = u"Content"_s;
+const QString EditId = u"EditId"_s;
+const QString EditText = u"EditText"_s;
 
 // The file's bytes; nothing when there is no file. A folder in its place or a file that cannot
 // be read is an error: treating it as missing would let the next write replace what it holds.
@@ -118,6 +120,13 @@ QString draftValue(const QStringList &lines)
     return EncodeCommaText(result);
 }
 
+// A post ID as a value: it is never more than digits, but one from a hand-edited file must not
+// break the line it is written on.
+QString oneLine(const QString &value)
+{
+    return QString(value).remove(u'\r').remove(u'\n');
+}
+
 } // namespace
 
 Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir)
@@ -142,6 +151,9 @@ Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir)
     values.Maximized = readBoolean(document, Position, u"Maximized"_s, values.Maximized);
     values.CloseToTray = readBoolean(document, Content, u"CloseToTray"_s, values.CloseToTray);
     values.ColorScheme = colorscheme::ChoiceFromText(document.value(Content, u"ColorScheme"_s).value_or(QString()));
+    values.EditId = document.value(Content, EditId).value_or(QString());
+    if (!values.EditId.isEmpty())
+        values.EditText = DecodeCommaText(document.value(Content, EditText).value_or(QString()));
     return values;
 }
 
@@ -160,21 +172,44 @@ void WriteSettings(const QString &iniPath, const Settings &values)
     document.setValue(Content, u"CheckDel"_s, values.CheckDel ? u"1"_s : u"0"_s);
     if (values.CloseToTray || document.value(Content, u"CloseToTray"_s))
         document.setValue(Content, u"CloseToTray"_s, values.CloseToTray ? u"1"_s : u"0"_s);
+    if (values.EditId.isEmpty()) {
+        document.remove(Content, EditId);
+        document.remove(Content, EditText);
+    } else {
+        document.setValue(Content, EditId, oneLine(values.EditId));
+        document.setValue(Content, EditText, draftValue(values.EditText));
+    }
     writeFile(iniPath, document.toBytes());
 }
 
-// The reader takes a value from its first non-blank character to its last, so a folder whose
-// path begins or ends with blanks does not read back as written; such paths are not worth a
-// quoting scheme that no other reader of the file would know.
 void WriteDraft(const QString &iniPath, const QStringList &lines)
 {
     writeFile(iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"Text"_s, draftValue(lines)));
 }
 
+void WriteKeptEdit(const QString &iniPath, const QString &postId, const QStringList &lines)
+{
+    const QByteArray withId = ini::SetSingleKey(readFileIfExists(iniPath), Content, EditId, oneLine(postId));
+    writeFile(iniPath, ini::SetSingleKey(withId, Content, EditText, draftValue(lines)));
+}
+
+void RemoveKeptEdit(const QString &iniPath)
+{
+    const QByteArray before = readFileIfExists(iniPath);
+    const QByteArray after = ini::RemoveKey(ini::RemoveKey(before, Content, EditId), Content, EditText);
+    if (after != before)
+        writeFile(iniPath, after);
+}
+
+// The reader takes a value from its first non-blank character to its last, so a folder whose
+// path begins or ends with blanks would come back as another folder; such paths are not worth a
+// quoting scheme that no other reader of the file would know.
 void WritePostDir(const QString &iniPath, const QString &postDir)
 {
     const QString failure = u"%1 に書き込めません"_s.arg(iniPath);
-    if (postDir.contains(u'\r') || postDir.contains(u'\n'))
+    const bool trimmedByReader =
+        !postDir.isEmpty() && (textlines::IsBlank(postDir.front()) || textlines::IsBlank(postDir.back()));
+    if (postDir.contains(u'\r') || postDir.contains(u'\n') || trimmedByReader)
         throw NobriskError(failure);
     try {
         writeFile(iniPath, ini::SetSingleKey(readFileIfExists(iniPath), Content, u"PostDir"_s, postDir));

@@ -24,6 +24,10 @@ struct Settings
     bool CloseToTray = false;
     // ColorScheme in [Content]: system, light or dark.
     colorscheme::Choice ColorScheme = colorscheme::Choice::System;
+    // EditId= and EditText= in [Content]: a post's edit kept aside when the program ended without
+    // being able to ask about it; its ID (empty: none) and the edit memo's lines as comma text.
+    QString EditId;
+    QStringList EditText;
 };
 
 Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir);
@@ -31,12 +35,19 @@ Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir);
 Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir);
 // The seven keys, and Maximized=1 when maximised. A file without Maximized gets none while the
 // window is not maximised; one that holds it gets Maximized=0. CloseToTray follows the same
-// rule.
+// rule. An edit kept aside is written with its two keys; without one, both keys go.
 void WriteSettings(const QString &iniPath, const Settings &values);
 // The unsent draft alone, as a single-key update of Text in [Content], so that it is on disk
 // within moments of typing and not only at close. Every other entry stays as it is. Fails with
 // the open or create message of the file.
 void WriteDraft(const QString &iniPath, const QStringList &lines);
+// The edit of a post kept aside, as EditId and EditText alone, in one write; every other entry
+// stays as it is. Fails with the open or create message of the file.
+void WriteKeptEdit(const QString &iniPath, const QString &postId, const QStringList &lines);
+// Takes EditId and EditText out of the file; a file without them is not written.
+void RemoveKeptEdit(const QString &iniPath);
+// Refuses a folder the file cannot give back as it is: one with a line break, or one that
+// begins or ends with a blank, which the reader would trim away.
 void WritePostDir(const QString &iniPath, const QString &postDir);
 // The colour scheme alone, as a single-key update of ColorScheme in [Content], when the user
 // picks one; the whole-file write at close leaves it as it is.

@@ -232,13 +232,17 @@ QStringList DecodePostLines(const QByteArray &bytes)
 
 void DeletePost(const QString &postDir, const QString &postId)
 {
-    const QString postFile = PostFileOf(postDir, postId);
+    DeletePostFile(PostFileOf(postDir, postId));
+}
+
+void DeletePostFile(const QString &postFile)
+{
     const auto fail = [&postFile](const QString &reason) {
         throw NobriskError(errors::DeleteMessage(postFile, reason));
     };
     if (postFile.size() >= MaxFilePath)
         fail(QString::fromUtf16(errors::PathTooLong));
-    if (!QFileInfo(DayFolderOf(postDir, postId)).isDir())
+    if (!QFileInfo(QFileInfo(postFile).path()).isDir())
         fail(QString::fromUtf16(errors::PathNotFound));
     const QByteArray path = QFile::encodeName(postFile);
     // A post the user made read-only is protected from the delete as from the writer, although
@@ -268,6 +272,12 @@ void CheckPostDir(const QString &folder)
     const PostDirState state = postDirState(folder);
     if (!state.problem.isEmpty())
         throw NobriskError(errors::PostDirMessage(folder, state.problem));
+}
+
+bool IsMissingFolder(const QString &folder)
+{
+    const PostDirState state = postDirState(folder);
+    return !state.exists && state.problem.isEmpty();
 }
 
 QStringList ListPostFiles(const QString &dayFolder)

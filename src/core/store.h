@@ -26,6 +26,8 @@ QString ReadPostText(const QString &postFile);
 QStringList ReadPostLines(const QString &postFile);
 QStringList DecodePostLines(const QByteArray &bytes); // the lines of a post file's bytes
 void DeletePost(const QString &postDir, const QString &postId);
+// DeletePost for the file a post was read from, whatever the case of its name.
+void DeletePostFile(const QString &postFile);
 QStringList ListDayFolders(const QString &postDir);
 // ListDayFolders for the start: a post folder that does not exist yet has no day folders (the
 // first post makes it); one that cannot be listed fails with a message that names it.
@@ -33,6 +35,9 @@ QStringList ListDayFoldersIfAny(const QString &postDir);
 // Refuses a folder chosen for the posts when something other than a folder has its name or the
 // system cannot reach it (a link loop), with a message that names it. A missing folder passes.
 void CheckPostDir(const QString &folder);
+// Nothing at all has the folder's name (a drive not mounted, a folder not made yet); false also
+// when something in the way (a file on the path) makes it an error rather than a missing folder.
+bool IsMissingFolder(const QString &folder);
 QStringList ListPostFiles(const QString &dayFolder);
 // ListPostFiles for a load that goes on past a day folder it cannot list: that folder gives no
 // files, and a message that names it is appended to skipped.

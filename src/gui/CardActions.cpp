@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -68,6 +69,14 @@ void CardActions::adopt(QPlainTextEdit *editMemo, QPropertyAnimation *grow, QPro
         });
         connect(animation, &QAbstractAnimation::finished, this, &CardActions::animationFinished);
     }
+    // The memo starts 5 above the text label and ends level with it, and the edited card has the
+    // height its text would have as a saved card: the memo's frame and margin must take no more
+    // than those 5 and the label's 2 to spare, or the last typed line would scroll out of view.
+    editMemo->document()->setDocumentMargin(std::max(0, 3 - editMemo->frameWidth()));
+    connect(editMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_editing)
+            emit editedTextChanged();
+    });
 }
 
 PostCard *CardActions::holder() const
@@ -151,6 +160,12 @@ void CardActions::grow(PostCard *card)
 void CardActions::growFinished()
 {
     m_grow->setTargetObject(nullptr);
+}
+
+void CardActions::refitted(const PostCard *card)
+{
+    if (m_grow->state() == QAbstractAnimation::Running && m_grow->targetObject() == card)
+        m_grow->setEndValue(card->height());
 }
 
 void CardActions::shrink(PostCard *card)

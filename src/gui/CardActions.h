@@ -61,6 +61,8 @@ public:
     // The card grows from nothing to its fitted height.
     void grow(PostCard *card);
     void growFinished();
+    // A card refitted while it grows ends at its new height.
+    void refitted(const PostCard *card);
     // The card shrinks to nothing; the card is handed back once, when the shrink has finished.
     void shrink(PostCard *card);
     PostCard *takeShrunk();
@@ -76,6 +78,8 @@ signals:
     void heightStepped(PostCard *card);
     // A grow or shrink has reached its end.
     void animationFinished();
+    // The text in the edit memo changed while a card is edited.
+    void editedTextChanged();
 
 private:
     void placeButtons(const PostCard *card);

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,9 +66,20 @@ void TFrm_Main::FormCreate()
     m_colorSchemes->setChoice(values.ColorScheme);
     m_memoPost->moveCursor(QTextCursor::End);
     m_state.PostDir = values.PostDir;
+    m_keptEditId = values.EditId;
+    m_keptEditText = values.EditText;
     // Made after the draft is restored, which is nothing to save.
     m_autosave = new DraftAutosave(
         m_memoPost, [this](const QStringList &lines) { settings::WriteDraft(settingsPath(), lines); },
+        m_platform.showError);
+    // An edit is kept aside the same way, so that a killed program loses at most the last seconds
+    // of it; the next start offers it again.
+    m_editAutosave = new DraftAutosave(
+        m_memoEdt,
+        [this](const QStringList &lines) {
+            if (const PostCard *card = actions()->edited())
+                settings::WriteKeptEdit(settingsPath(), card->postId(), lines);
+        },
         m_platform.showError);
 
     Itm_AlwaysTopClick();
@@ -81,6 +93,8 @@ void TFrm_Main::showEvent(QShowEvent *event)
     m_shown = true;
     m_placement->shown();
     Guarded(m_platform, [this] { FormShow(); });
+    // Also after a failed load: the kept text then goes to the compose memo.
+    Guarded(m_platform, [this] { restoreKeptEdit(); });
 }
 
 void TFrm_Main::FormShow()
@@ -93,6 +107,7 @@ void TFrm_Main::FormShow()
     for (const QString &message : std::as_const(m_startErrors))
         m_platform.showError(message);
     m_startErrors.clear();
+    updateNotice();
     // At the very first start the post folder does not exist yet; the first post makes it.
     loadFolders(store::ListDayFoldersIfAny(m_state.PostDir), false);
 }
@@ -188,6 +203,7 @@ PostCard *TFrm_Main::AddPostCard(const QString &postFile, bool append)
     const QString text = store::ReadPostText(postFile);
 
     PostCard *card = m_timeline->newCard(id, text, store::DateTextOf(id));
+    card->setFile(postFile);
     FitCardHeight(card);
     m_timeline->actions()->restGrowOn(card);
     m_timeline->addCard(card, append);
@@ -202,7 +218,7 @@ void TFrm_Main::Memo_PostChangeTracking()
 void TFrm_Main::Btn_PostClick()
 {
     const QString text = memotext::Text(m_memoPost);
-    if (!textlines::IsBlank(text)) {
+    if (!textlines::IsBlank(text) && mayPostToFolder()) {
         const QString postFile = writePost(text.split(u'\n'));
         m_memoPost->clear();
         m_lblCount->setText(composer::CounterText(0));
@@ -213,6 +229,8 @@ void TFrm_Main::Btn_PostClick()
 
 QString TFrm_Main::postLines(const QStringList &lines)
 {
+    if (!mayPostToFolder())
+        throw NobriskError(QStringLiteral("フォルダ %1 がないため、投稿しませんでした。").arg(m_state.PostDir));
     const QString postFile = writePost(lines);
     // The post is made; a card that cannot be shown is the window's trouble, not the caller's.
     Guarded(m_platform, [&] { showNewPost(postFile); });
@@ -226,8 +244,34 @@ QString TFrm_Main::writePost(const QStringList &lines)
                               [this](const QString &id) { return m_timeline->card(id) != nullptr; });
 }
 
+// A post folder the user chose that is not there may be on a drive that is not mounted: making
+// it would hide the note on the disk below once the drive is back. The default folder is made
+// without a word, as at the very first post.
+bool TFrm_Main::postDirMissing() const
+{
+    return QDir::cleanPath(m_state.PostDir) != QDir::cleanPath(m_platform.defaultPostDir()) &&
+           store::IsMissingFolder(m_state.PostDir);
+}
+
+bool TFrm_Main::mayPostToFolder()
+{
+    if (!postDirMissing())
+        return true;
+    return m_platform.ask(QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(m_state.PostDir),
+                          {QStringLiteral("作成する"), QStringLiteral("キャンセル")}) == 0;
+}
+
+void TFrm_Main::updateNotice()
+{
+    const bool missing = postDirMissing();
+    m_lblNotice->setText(missing ? QStringLiteral("フォルダ %1 が見つかりません。").arg(m_state.PostDir) : QString());
+    m_lblNotice->setToolTip(m_lblNotice->text());
+    m_lblNotice->setVisible(missing);
+}
+
 void TFrm_Main::showNewPost(const QString &postFile)
 {
+    updateNotice();
     const QPointer<PostCard> card = AddPostCard(postFile, false);
     // The card grows from nothing; it must not flash at full height meanwhile.
     if (card)
@@ -262,6 +306,7 @@ void TFrm_Main::ClearPosts()
 // The search, closing the search bar and a new post folder all show the day window anew.
 void TFrm_Main::reload()
 {
+    updateNotice();
     m_state.LoadedDays = 0;
     ClearPosts();
     LoadDays(false);
@@ -319,6 +364,10 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
         hide();
         return;
     }
+    if (m_state.EditMode && !m_endingUnasked && !settleEditBeforeClose()) {
+        event->ignore();
+        return;
+    }
     // A failed write is shown, and the window closes all the same: the user must always be
     // able to end the program.
     Guarded(m_platform, [this] { FormClose(); });
@@ -340,7 +389,19 @@ void TFrm_Main::FormClose()
     values.StayOnTop = m_itmAlwaysTop->isChecked();
     values.CheckDel = m_itmDelCheck->isChecked();
     values.CloseToTray = m_itmCloseToTray->isChecked();
+    // Still editing here only when nobody could be asked: the edit is kept for the next start.
+    if (const PostCard *card = m_state.EditMode ? actions()->edited() : nullptr) {
+        values.EditId = card->postId();
+        values.EditText = memotext::Lines(m_memoEdt);
+    }
+    m_editAutosave->stop();
     settings::WriteSettings(settingsPath(), values);
+}
+
+void TFrm_Main::endUnasked()
+{
+    m_endingUnasked = true;
+    close();
 }
 
 void TFrm_Main::showAndRaise()

@@ -52,6 +52,9 @@ public:
     // the compose memo left as it is. Returns the post file; fails with the message the error
     // dialog would show.
     QString postLines(const QStringList &lines);
+    // Closes the window for an end nobody can be asked about (a signal, the session ending): an
+    // edit in progress is kept aside in Settings.ini rather than written or dropped.
+    void endUnasked();
 
 signals:
     // The window has closed for good; the program ends.
@@ -113,6 +116,14 @@ private:
     void showNewPost(const QString &postFile);
     void startEdit(PostCard *card);
     void leaveEditMode();
+    QString fileOf(const PostCard *card) const;
+    void forgetKeptEdit();
+    void saveEditedCard(PostCard *card);
+    bool settleEditBeforeClose();
+    void restoreKeptEdit();
+    bool postDirMissing() const;
+    bool mayPostToFolder();
+    void updateNotice();
     CardActions *actions() const;
     QString settingsPath() const;
     TFrm_Viewer *viewer();
@@ -124,6 +135,11 @@ private:
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
     DraftAutosave *m_autosave = nullptr;
+    DraftAutosave *m_editAutosave = nullptr;
+    bool m_endingUnasked = false;
+    // The edit kept aside by the last run, until the first show has dealt with it.
+    QString m_keptEditId;
+    QStringList m_keptEditText;
 
     // The design's components: the menu items.
     QAction *m_itmAlwaysTop = nullptr;
@@ -139,6 +155,7 @@ private:
     // The design's components: the compose panel, with the edit memo and the animations that
     // the timeline's card actions move between cards.
     QFrame *m_pnlTop = nullptr;
+    QLabel *m_lblNotice = nullptr;
     QPlainTextEdit *m_memoPost = nullptr;
     QLabel *m_lblCount = nullptr;
     QPushButton *m_btnPost = nullptr;

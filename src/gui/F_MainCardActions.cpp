@@ -4,12 +4,18 @@
 #include "CardActions.h"
 #include "PostCard.h"
 #include "Timeline.h"
+#include "draftautosave.h"
+#include "guard.h"
+#include "memotext.h"
+#include "settings.h"
 #include "store.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QFrame>
 #include <QPlainTextEdit>
+
+#include <utility>
 
 CardActions *TFrm_Main::actions() const
 {
@@ -37,7 +43,12 @@ void TFrm_Main::Btn_Edt_PostClick()
         startEdit(card);
         return;
     }
-    // Written first: when the write fails, the edit stays open with the typed text.
+    saveEditedCard(card);
+}
+
+// Written first: when the write fails, the edit stays open with the typed text.
+void TFrm_Main::saveEditedCard(PostCard *card)
+{
     SaveEdit(card);
     leaveEditMode();
     FitCardHeight(card);
@@ -46,14 +57,22 @@ void TFrm_Main::Btn_Edt_PostClick()
 void TFrm_Main::startEdit(PostCard *card)
 {
     actions()->beginEdit(card);
+    // The post's own text is nothing to keep aside; what is typed from here on is.
+    m_editAutosave->markSaved();
     m_pnlTop->setEnabled(false);
     m_state.EditMode = true;
+}
+
+// The file the card was read from, whatever the case of its name.
+QString TFrm_Main::fileOf(const PostCard *card) const
+{
+    return card->file().isEmpty() ? store::PostFileOf(m_state.PostDir, card->postId()) : card->file();
 }
 
 void TFrm_Main::SaveEdit(PostCard *card)
 {
     const QString text = actions()->editedText();
-    store::WritePost(store::PostFileOf(m_state.PostDir, card->postId()), text.split(u'\n'));
+    store::WritePost(fileOf(card), text.split(u'\n'));
     card->setText(text);
 }
 
@@ -61,8 +80,69 @@ void TFrm_Main::SaveEdit(PostCard *card)
 void TFrm_Main::leaveEditMode()
 {
     actions()->endEdit();
+    m_editAutosave->stop();
     m_state.EditMode = false;
     m_pnlTop->setEnabled(true);
+    forgetKeptEdit();
+}
+
+// An edit kept aside is settled once it is saved or dropped. A Settings.ini that cannot be read
+// is reported; the edit itself has ended either way.
+void TFrm_Main::forgetKeptEdit()
+{
+    Guarded(m_platform, [this] { settings::RemoveKeptEdit(settingsPath()); });
+}
+
+// A close by the user while a card is edited: true when the window may close. A save that
+// fails is shown and keeps the window open in edit mode.
+bool TFrm_Main::settleEditBeforeClose()
+{
+    PostCard *card = actions()->edited();
+    if (!card)
+        return true;
+    const int answer =
+        m_platform.ask(QStringLiteral("編集中のポストがあります。保存しますか?"),
+                       {QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")});
+    if (answer == 0) {
+        try {
+            saveEditedCard(card);
+        } catch (const std::exception &e) {
+            m_platform.showError(QString::fromUtf8(e.what()));
+            return false;
+        }
+        return true;
+    }
+    if (answer == 1) {
+        leaveEditMode();
+        FitCardHeight(card);
+        return true;
+    }
+    return false;
+}
+
+// The edit the last run kept aside: back on its card when the card is shown, otherwise at the end
+// of the compose memo, so that nothing typed is lost. Either way it is then out of Settings.ini.
+void TFrm_Main::restoreKeptEdit()
+{
+    const QString id = std::exchange(m_keptEditId, QString());
+    const QString text = std::exchange(m_keptEditText, QStringList()).join(u'\n');
+    if (id.isEmpty())
+        return;
+    if (PostCard *card = m_timeline->card(id); card && !m_state.EditMode) {
+        actions()->showOn(card);
+        startEdit(card);
+        memotext::SetText(m_memoEdt, text);
+        m_memoEdt->moveCursor(QTextCursor::End);
+    } else {
+        const QString draft = memotext::Text(m_memoPost);
+        memotext::SetText(m_memoPost, draft.isEmpty() ? text : draft + u'\n' + text);
+        m_memoPost->moveCursor(QTextCursor::End);
+        // On disk as the draft before it leaves the keys it was kept in.
+        settings::WriteDraft(settingsPath(), memotext::Lines(m_memoPost));
+        m_platform.showError(
+            QStringLiteral("編集中だったポスト %1 が見つかりません。編集内容は投稿欄の末尾に移しました。").arg(id));
+    }
+    settings::RemoveKeptEdit(settingsPath());
 }
 
 void TFrm_Main::PostDblClick()
@@ -78,6 +158,8 @@ void TFrm_Main::Btn_Del_PostClick()
         return;
     if (m_state.EditMode) {
         leaveEditMode();
+        // The card grew with the edit; it takes its text's height again.
+        FitCardHeight(card);
         return;
     }
     if (m_itmDelCheck->isChecked() && !m_platform.confirmDelete(QStringLiteral("ポストを削除します。よろしいですか？")))
@@ -95,9 +177,9 @@ void TFrm_Main::Anm_DeleteFinish()
     PostCard *card = actions()->takeShrunk();
     if (!card)
         return;
-    const QString postFile = store::PostFileOf(m_state.PostDir, card->postId());
+    const QString postFile = fileOf(card);
     try {
-        store::DeletePost(m_state.PostDir, card->postId());
+        store::DeletePostFile(postFile);
     } catch (const std::exception &) {
         // A post that another program or a sync removed is gone either way. One that stays
         // keeps its card, back at its height.

@@ -83,6 +83,19 @@ private:
     const PostCard::ShownText *m_shown;
 };
 
+// The lines a card shows of a text and the width of each on one line; not yet broken.
+PostCard::ShownText measured(const QStringList &lines, const QFont &font)
+{
+    PostCard::ShownText shown;
+    shown.lines = cardheight::ShownLines(lines);
+    const QFontMetricsF metrics(font);
+    shown.widths.reserve(shown.lines.size());
+    for (const QString &line : std::as_const(shown.lines))
+        shown.widths.append(metrics.horizontalAdvance(line));
+    shown.rows = QList<QList<int>>(shown.lines.size());
+    return shown;
+}
+
 } // namespace
 
 PostCard::PostCard(const QString &postId, const QString &text, const QString &dateText, QWidget *parent)
@@ -132,34 +145,40 @@ void PostCard::setText(const QString &text)
 {
     const QStringList lines = cardheight::CardLines(text);
     m_textLabel->setText(lines.join(u'\n'));
-    m_shown.lines = cardheight::ShownLines(lines);
-    const QFontMetricsF metrics(m_textLabel->font());
-    m_shown.widths.clear();
-    m_shown.widths.reserve(m_shown.lines.size());
-    for (const QString &line : std::as_const(m_shown.lines))
-        m_shown.widths.append(metrics.horizontalAdvance(line));
-    m_shown.rows = QList<QList<int>>(m_shown.lines.size());
+    m_shown = measured(lines, m_textLabel->font());
     m_textLabel->update();
 }
 
 void PostCard::fitToWidth(int cardWidth)
 {
+    setFixedHeight(fittedHeight(m_shown, cardWidth));
+    m_textLabel->update();
+}
+
+int PostCard::heightFor(const QString &text, int cardWidth) const
+{
+    ShownText shown = measured(cardheight::CardLines(text), m_textLabel->font());
+    return fittedHeight(shown, cardWidth);
+}
+
+// Breaks the lines wider than the label into screen lines and gives the card's height for them.
+int PostCard::fittedHeight(ShownText &shown, int cardWidth) const
+{
     const qreal labelWidth = cardheight::TextLabelWidth(cardWidth);
     int count = 0;
-    for (qsizetype i = 0; i < m_shown.lines.size(); ++i) {
-        int lines = cardheight::RuleLines(m_shown.widths.at(i), labelWidth);
-        QList<int> &rows = m_shown.rows[i];
+    for (qsizetype i = 0; i < shown.lines.size(); ++i) {
+        int lines = cardheight::RuleLines(shown.widths.at(i), labelWidth);
+        QList<int> &rows = shown.rows[i];
         rows.clear();
         // Only a line at least as wide as the label wraps; wrapping at word boundaries may need
         // more lines than the rule counts.
         if (lines > 1 && labelWidth > 0) {
-            rows = wrapAt(m_shown.lines.at(i), m_textLabel->font(), labelWidth);
+            rows = wrapAt(shown.lines.at(i), m_textLabel->font(), labelWidth);
             lines = std::max(lines, int(rows.size()));
         }
         count += lines;
     }
-    setFixedHeight(cardheight::CardHeight(count, lineHeight(), m_dateLabelHeight));
-    m_textLabel->update();
+    return cardheight::CardHeight(count, lineHeight(), m_dateLabelHeight);
 }
 
 // The labels are placed by hand: a layout would ask the text label to wrap its text again on

@@ -17,6 +17,10 @@ public:
     PostCard(const QString &postId, const QString &text, const QString &dateText, QWidget *parent);
 
     QString postId() const { return m_postId; }
+    // The file the post was read from: an edit writes it and a delete removes it, whatever the
+    // case of its name. Empty for a card made otherwise.
+    QString file() const { return m_file; }
+    void setFile(const QString &file) { m_file = file; }
     // The post's whole text, lines joined by LF, even where the card shows it shortened.
     QString text() const;
     QLabel *textLabel() const { return m_textLabel; }
@@ -35,6 +39,8 @@ public:
     // word-wrapped count where wrapping needs more, so that no text is clipped. The text is
     // drawn with that same wrap.
     void fitToWidth(int cardWidth);
+    // The height fitToWidth would give the card for another text, leaving the card as it is.
+    int heightFor(const QString &text, int cardWidth) const;
 
     // The text as shown: its lines, each line's width on one line, and where the fit broke the
     // lines wider than the label (the lengths of their screen lines; none for a line that fits).
@@ -50,7 +56,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int fittedHeight(ShownText &shown, int cardWidth) const;
+
     QString m_postId;
+    QString m_file;
     QLabel *m_textLabel;
     QLabel *m_dateLabel;
     int m_dateLabelHeight;

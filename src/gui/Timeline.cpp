@@ -50,6 +50,7 @@ Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
     m_actions = new CardActions(m_content, this);
     connect(m_actions, &CardActions::heightStepped, this, &Timeline::cardHeightChanged);
     connect(m_actions, &CardActions::animationFinished, this, &Timeline::placeHidden);
+    connect(m_actions, &CardActions::editedTextChanged, this, &Timeline::fitEditedCard);
 
     setWidget(m_content);
     placeCards();
@@ -92,18 +93,43 @@ void Timeline::insertCard(PostCard *card)
 
 void Timeline::fitCard(PostCard *card)
 {
+    if (card == m_actions->edited()) {
+        fitEditedCard();
+        return;
+    }
     card->fitToWidth(cardWidth());
+    m_actions->refitted(card);
     // A card not added yet is placed when it is.
     if (m_byId.value(card->postId()) == card)
         cardHeightChanged(card);
 }
 
+// The edited card takes the height its saved text would have, so every typed line shows; a
+// text taller than the timeline scrolls inside the memo.
+void Timeline::fitEditedCard()
+{
+    PostCard *card = m_actions->edited();
+    if (!card)
+        return;
+    card->setFixedHeight(std::min(card->heightFor(m_actions->editedText(), cardWidth()), viewport()->height()));
+    m_actions->refitted(card);
+    cardHeightChanged(card);
+    // Typing keeps the card in view; a card edited out of view (by a key or a program) is not
+    // scrolled to on its behalf.
+    if (card->isVisible() && card->geometry().intersects(QRect(-m_content->pos(), viewport()->size())))
+        ensureWidgetVisible(card, 0, 0);
+}
+
 void Timeline::fitCards()
 {
     const int width = cardWidth();
-    for (PostCard *card : std::as_const(m_cards))
+    for (PostCard *card : std::as_const(m_cards)) {
         card->fitToWidth(width);
+        m_actions->refitted(card);
+    }
     placeCards();
+    // The edited card keeps the height of what is typed in it.
+    fitEditedCard();
 }
 
 void Timeline::setCardText(PostCard *card, const QString &text)

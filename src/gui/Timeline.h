@@ -34,7 +34,8 @@ public:
     void addCard(PostCard *card, bool append);
     // Puts a card where its post ID belongs among the cards shown, newest above.
     void insertCard(PostCard *card);
-    // Fits one card, or every card, to the cards' width.
+    // Fits one card, or every card, to the cards' width. The card being edited is fitted to the
+    // edit memo's text instead, up to the timeline's visible height, and kept in view.
     void fitCard(PostCard *card);
     void fitCards();
     // A new text for a card, fitted at once.
@@ -73,6 +74,7 @@ protected:
 
 private:
     void flush();
+    void fitEditedCard();
     // Places every card from its height up, and the button and the content below them.
     void placeCards();
     // Follows one card's new height: what is in view moves at once, the hidden cards below it

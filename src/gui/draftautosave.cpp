@@ -57,3 +57,10 @@ void DraftAutosave::stop()
     m_timer->stop();
     m_retryTimer->stop();
 }
+
+void DraftAutosave::markSaved()
+{
+    stop();
+    m_saved = memotext::Lines(m_memo);
+    m_failing = false;
+}

@@ -24,6 +24,8 @@ public:
                   std::function<void(const QString &message)> showError);
 
     void stop();
+    // The memo's text as it is now counts as saved: nothing is saved until it changes again.
+    void markSaved();
 
 private:
     void saveNow();

@@ -1,5 +1,7 @@
 #include "quitsignals.h"
 
+#include "F_Main.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -81,5 +83,9 @@ void QuitSignals::signalArrived()
 
 void QuitSignals::closeWindow()
 {
-    m_window->close();
+    // Nobody is there to answer a question, so an edit in progress is kept aside, not asked about.
+    if (auto *main = qobject_cast<TFrm_Main *>(m_window))
+        main->endUnasked();
+    else
+        m_window->close();
 }

@@ -1,7 +1,7 @@
 // Ends the program the way closing its main window does when the system, not the user, asks it
 // to end: SIGTERM (logout, shutdown, kill), SIGINT (Ctrl+C in a terminal), SIGHUP (the terminal
 // went away) and the session manager's request to save before logout. The main window's close
-// writes Settings.ini, so the unsent draft survives.
+// writes Settings.ini, so the unsent draft survives, and an edit in progress is kept there.
 #pragma once
 
 #include <QObject>

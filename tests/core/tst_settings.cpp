@@ -165,6 +165,10 @@ private slots:
     void draftUpdateOfReadOnlyFile_failsWithCreateMessage();
     void draftWithNul_keepsTheRest_data();
     void draftWithNul_keepsTheRest();
+    void keptEdit_writtenReadAndRemoved_data();
+    void keptEdit_writtenReadAndRemoved();
+    void keptEdit_closeWritesOrRemovesIt();
+    void removeKeptEdit_withoutKeys_writesNothing();
 
 private:
     QString iniPath() const { return m_dir->filePath(u"Settings.ini"_s); }
@@ -620,6 +624,9 @@ void TestSettings::postDirFailure_data()
     QTest::newRow("read-only file") << u"readonly.ini"_s << u"/p"_s;
     QTest::newRow("line break in the folder") << u"Settings.ini"_s << u"/a\nb"_s;
     QTest::newRow("carriage return in the folder") << u"Settings.ini"_s << u"/a\rb"_s;
+    // The reader trims values, so these would come back as another folder.
+    QTest::newRow("blank at the end of the folder") << u"Settings.ini"_s << u"/home/u/Notes "_s;
+    QTest::newRow("tab at the start of the folder") << u"Settings.ini"_s << u"\t/home/u/Notes"_s;
 }
 
 void TestSettings::postDirFailure()
@@ -777,6 +784,69 @@ void TestSettings::draftWithNul_keepsTheRest()
 
     QVERIFY(!testutil::readBytes(iniPath()).contains('\0'));
     QCOMPARE(settings::ReadSettings(iniPath(), DefaultPostDir).Text, (QStringList{u"ab"_s, u"c"_s}));
+}
+
+void TestSettings::keptEdit_writtenReadAndRemoved_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("kept");
+
+    QTest::newRow("no file") << QByteArray() << QStringList({u"a"_s, u"b c"_s, QString()})
+                             << Bom + "[Content]\r\nEditId=20240303120000\r\nEditText=a,\"b c\",\r\n\r\n";
+    QTest::newRow("beside the draft, other lines kept")
+        << Bom + "; mine\r\n[Content]\r\nText=d\r\n\r\n[position]\r\nLeft=1\r\n"
+        << QStringList({u"\"x\""_s})
+        << Bom + "; mine\r\n[Content]\r\nText=d\r\nEditId=20240303120000\r\nEditText=\"\"\"x\"\"\"\r\n\r\n"
+                 "[position]\r\nLeft=1\r\n";
+    QTest::newRow("an earlier edit replaced")
+        << Bom + "[Content]\r\nEditId=20200101000000\r\nEditText=old\r\nCheckDel=0\r\n"
+        << QStringList({u"new"_s}) << Bom + "[Content]\r\nEditId=20240303120000\r\nEditText=new\r\nCheckDel=0\r\n";
+}
+
+void TestSettings::keptEdit_writtenReadAndRemoved()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, kept);
+    if (!before.isEmpty())
+        testutil::writeBytes(iniPath(), before);
+
+    settings::WriteKeptEdit(iniPath(), u"20240303120000"_s, lines);
+    QCOMPARE(testutil::readBytes(iniPath()), kept);
+    const Settings read = settings::ReadSettings(iniPath(), DefaultPostDir);
+    QCOMPARE(read.EditId, u"20240303120000"_s);
+    QCOMPARE(read.EditText, lines);
+
+    settings::RemoveKeptEdit(iniPath());
+    QByteArray removed = kept;
+    removed.replace("EditId=20240303120000\r\n", "")
+        .replace("EditText=" + settings::EncodeCommaText(lines).toUtf8() + "\r\n", "");
+    QCOMPARE(testutil::readBytes(iniPath()), removed);
+    QCOMPARE(settings::ReadSettings(iniPath(), DefaultPostDir).EditId, QString());
+}
+
+void TestSettings::keptEdit_closeWritesOrRemovesIt()
+{
+    Settings values;
+    values.EditId = u"20240303120000"_s;
+    values.EditText = {u"one"_s, u"two three"_s};
+    settings::WriteSettings(iniPath(), values);
+    QCOMPARE(testutil::readBytes(iniPath()),
+             FirstClose.left(FirstClose.size() - 2) + "EditId=20240303120000\r\nEditText=one,\"two three\"\r\n\r\n");
+
+    settings::WriteSettings(iniPath(), Settings());
+    QCOMPARE(testutil::readBytes(iniPath()), FirstClose);
+}
+
+void TestSettings::removeKeptEdit_withoutKeys_writesNothing()
+{
+    settings::RemoveKeptEdit(iniPath());
+    QVERIFY(!QFileInfo::exists(iniPath()));
+    const QByteArray handWritten = "[content]\nEditIdentity=1\n[Other]\nEditId=kept\n";
+    testutil::writeBytes(iniPath(), handWritten);
+    settings::RemoveKeptEdit(iniPath());
+    QCOMPARE(testutil::readBytes(iniPath()), handWritten);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

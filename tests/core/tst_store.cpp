@@ -846,6 +846,18 @@ private slots:
         QCOMPARE(readBytes(day + QStringLiteral("/20240304090507 (2).txt")), QByteArray("copy"));
     }
 
+    void deletePostFile_removesThatNameOnly()
+    {
+        const QString day = m_postDir + QStringLiteral("/20240304");
+        writeBytes(day + QStringLiteral("/20240304090507.TXT"), "upper");
+        writeBytes(day + QStringLiteral("/20240304090508.txt"), "lower");
+        store::DeletePostFile(day + QStringLiteral("/20240304090507.TXT"));
+        QCOMPARE(store::ListPostFiles(day), QStringList{day + QStringLiteral("/20240304090508.txt")});
+        QCOMPARE(errorOf([&] { store::DeletePostFile(day + QStringLiteral("/20240304090508.TXT")); }),
+                 errors::DeleteMessage(day + QStringLiteral("/20240304090508.TXT"), errors::SystemDescription(ENOENT)));
+        QCOMPARE(readBytes(day + QStringLiteral("/20240304090508.txt")), QByteArray("lower"));
+    }
+
     void deletePost_leavesEmptyDayFolder()
     {
         const QString id = QStringLiteral("20240304090507");

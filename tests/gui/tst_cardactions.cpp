@@ -96,6 +96,11 @@ private slots:
     void deletingCard_ignoresFurtherActions();
     void deletingCard_actionOnAnotherCardStaysConsistent_data();
     void deletingCard_actionOnAnotherCardStaysConsistent();
+    void edit_cardGrowsWithTypedText();
+    void upperCaseExtension_saveAndDeleteUseThatFile_data();
+    void upperCaseExtension_saveAndDeleteUseThatFile();
+    void refitWhileGrowing_endsAtRefitHeight_data();
+    void refitWhileGrowing_endsAtRefitHeight();
 
 private:
     QPlainTextEdit *memo() const { return m_window->findChild<QPlainTextEdit *>(QStringLiteral("Memo_Edt")); }
@@ -552,7 +557,9 @@ void tst_CardActions::failedSave_staysInEditWithText()
     QCOMPARE(memo()->toPlainText(), QStringLiteral("keep\nwhat I typed"));
     QVERIFY(!middle->textLabel()->isVisible());
     QCOMPARE(middle->textLabel()->text(), QStringLiteral("middle"));
-    QCOMPARE(middle->height(), height);
+    // Grown with the two typed lines, which stay in view.
+    QCOMPARE(height, heightOf(1));
+    QCOMPARE(middle->height(), heightOf(2));
     QCOMPARE(buttonPlaces(), placesOn(middle, true));
     QVERIFY(!topPanel()->isEnabled());
 
@@ -730,6 +737,112 @@ void tst_CardActions::deletingCard_actionOnAnotherCardStaysConsistent()
         }
     }
     QTRY_COMPARE(cardOrder(&window).size(), middle ? 2 : 1);
+}
+
+void tst_CardActions::edit_cardGrowsWithTypedText()
+{
+    TFrm_Main &window = showWindow();
+    window.resize(280, 480);
+    PostCard *middle = card(Middle);
+    QCOMPARE(middle->height(), heightOf(1));
+    startEdit(middle);
+    QCOMPARE(middle->height(), heightOf(1));
+
+    typeInMemo(QStringLiteral("a\nb\nc"));
+    QCOMPARE(middle->height(), heightOf(3));
+    // The memo covers the text's place in the grown card, and the buttons keep the corner.
+    QCOMPARE(memo()->geometry(), middle->textRect().adjusted(-5, -5, 5, 0));
+    QCOMPARE(buttonPlaces(), placesOn(middle, true));
+    QTRY_COMPARE(card(Oldest)->y(), middle->y() + heightOf(3) + 4);
+
+    // No taller than the timeline shows; the memo scrolls beyond that.
+    const int visible = child<QScrollArea>("Box_Post")->viewport()->height();
+    typeInMemo(QStringList(60, QStringLiteral("line")).join(u'\n'));
+    QVERIFY(heightOf(60) > visible);
+    QCOMPARE(middle->height(), visible);
+
+    QTest::mouseClick(deleteButton(), Qt::LeftButton);
+    QCOMPARE(middle->height(), heightOf(1));
+    QCOMPARE(readBytes(fileOf(Middle)), MiddleBytes);
+}
+
+void tst_CardActions::upperCaseExtension_saveAndDeleteUseThatFile_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("TXT") << QStringLiteral(".TXT");
+    QTest::newRow("Txt") << QStringLiteral(".Txt");
+}
+
+void tst_CardActions::upperCaseExtension_saveAndDeleteUseThatFile()
+{
+    QFETCH(QString, extension);
+    const QString id = QStringLiteral("20240303130000");
+    const QString dayFolder = store::DayFolderOf(postDir(), id);
+    const QString file = dayFolder + u'/' + id + extension;
+    writeBytes(file, "upper");
+    TFrm_Main &window = showWindow();
+    QCOMPARE(cardOrder(&window), QStringList({id, Newest, Middle, Oldest}));
+
+    startEdit(card(id));
+    typeInMemo(QStringLiteral("edited"));
+    QTest::mouseClick(editButton(), Qt::LeftButton);
+    QCOMPARE(readBytes(file), Bom + "edited");
+    const auto namesInDay = [&] {
+        QStringList names = QDir(dayFolder).entryList(QDir::Files);
+        names.sort();
+        return names;
+    };
+    QCOMPARE(namesInDay(),
+             QStringList({Middle + QStringLiteral(".txt"), Newest + QStringLiteral(".txt"), id + extension}));
+
+    deleteCheck()->setChecked(false);
+    enter(card(id));
+    QTest::mouseClick(deleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(!card(id));
+    QCOMPARE(namesInDay(), QStringList({Middle + QStringLiteral(".txt"), Newest + QStringLiteral(".txt")}));
+    QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+void tst_CardActions::refitWhileGrowing_endsAtRefitHeight_data()
+{
+    QTest::addColumn<int>("fromWidth");
+    QTest::addColumn<int>("toWidth");
+    QTest::addColumn<bool>("saveInstead");
+    QTest::newRow("widened") << 280 << 700 << false;
+    QTest::newRow("narrowed") << 700 << 280 << false;
+    QTest::newRow("saved") << 280 << 280 << true;
+}
+
+void tst_CardActions::refitWhileGrowing_endsAtRefitHeight()
+{
+    QFETCH(int, fromWidth);
+    QFETCH(int, toWidth);
+    QFETCH(bool, saveInstead);
+    TFrm_Main &window = showWindow();
+    window.resize(fromWidth, 480);
+    QTRY_COMPARE(window.width(), fromWidth);
+    typeInCompose(QStringList(12, QStringLiteral("word")).join(u' '));
+    post();
+    const QString id = store::MakePostId(m_platform.record->clock);
+    PostCard *posted = card(id);
+    QVERIFY(posted);
+    QPropertyAnimation *grow = animation("Anm_Post");
+    QCOMPARE(grow->state(), QAbstractAnimation::Running);
+    const int postedHeight = grow->endValue().toInt();
+
+    if (saveInstead) {
+        // Saved from the timeline code path that a save takes: a new text, fitted at once.
+        startEdit(posted);
+        typeInMemo(QStringLiteral("1\n2\n3\n4\n5"));
+        QTest::mouseClick(editButton(), Qt::LeftButton);
+    } else {
+        window.resize(toWidth, 480);
+        QTRY_COMPARE(window.width(), toWidth);
+    }
+    const int refitHeight = saveInstead ? heightOf(5) : posted->heightFor(posted->text(), posted->width());
+    QVERIFY(refitHeight != postedHeight);
+    QTRY_COMPARE(grow->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(posted->height(), refitHeight);
 }
 
 QTEST_MAIN(tst_CardActions)

@@ -1,0 +1,152 @@
+// A chosen post folder that is not there (a drive not mounted): a notice above the cards, and a
+// question before the first post makes it.
+#include "F_Main.h"
+#include "settings.h"
+#include "store.h"
+#include "testutil.h"
+#include "windowfixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace testutil;
+
+class tst_MissingFolder : public QObject, protected WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
+    void init() { QVERIFY(newFolder()); }
+    void cleanup() { closeAll(); }
+
+    void start_noticeOnlyForMissingChosenFolder_data();
+    void start_noticeOnlyForMissingChosenFolder();
+    void post_missingFolder_asksAndFollowsAnswer_data();
+    void post_missingFolder_asksAndFollowsAnswer();
+    void reload_noticeFollowsFolder();
+    void fileInTheWay_isAnErrorNotAMissingFolder();
+
+private:
+    QString chosen() const { return m_dir->path() + QStringLiteral("/drive/メモ"); }
+    QLabel *notice() const { return child<QLabel>("Lbl_Notice"); }
+};
+
+void tst_MissingFolder::start_noticeOnlyForMissingChosenFolder_data()
+{
+    QTest::addColumn<bool>("chosenFolder");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("chosen, missing") << true << false << true;
+    QTest::newRow("chosen, there") << true << true << false;
+    QTest::newRow("default, missing") << false << false << false;
+}
+
+void tst_MissingFolder::start_noticeOnlyForMissingChosenFolder()
+{
+    QFETCH(bool, chosenFolder);
+    QFETCH(bool, exists);
+    QFETCH(bool, shown);
+    const QString folder = chosenFolder ? chosen() : postDir();
+    if (chosenFolder)
+        settings::WritePostDir(iniPath(), folder);
+    if (exists)
+        QVERIFY(QDir().mkpath(folder));
+
+    showWindow();
+
+    QCOMPARE(notice()->isVisible(), shown);
+    QCOMPARE(notice()->text(), shown ? QStringLiteral("フォルダ %1 が見つかりません。").arg(folder) : QString());
+    QVERIFY(m_platform.record->errors.isEmpty());
+    QVERIFY(m_platform.record->questions.isEmpty());
+    // Above the cards.
+    if (shown)
+        QVERIFY(notice()->geometry().bottom() < child<QWidget>("Box_Post")->geometry().top());
+}
+
+void tst_MissingFolder::post_missingFolder_asksAndFollowsAnswer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("posted");
+    QTest::newRow("create") << 0 << true;
+    QTest::newRow("cancel") << 1 << false;
+    QTest::newRow("closed with Esc") << -1 << false;
+}
+
+void tst_MissingFolder::post_missingFolder_asksAndFollowsAnswer()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, posted);
+    settings::WritePostDir(iniPath(), chosen());
+    showWindow();
+    m_platform.record->askAnswer = answer;
+    typeInCompose(QStringLiteral("note\nline"));
+    post();
+
+    QCOMPARE(m_platform.record->questions.size(), 1);
+    QCOMPARE(m_platform.record->questions.first().first,
+             QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(chosen()));
+    QCOMPARE(m_platform.record->questions.first().second,
+             QStringList({QStringLiteral("作成する"), QStringLiteral("キャンセル")}));
+    const QString id = store::MakePostId(m_platform.record->clock);
+    if (posted) {
+        QCOMPARE(readBytes(store::PostFileOf(chosen(), id)), QByteArray("\xEF\xBB\xBFnote\r\nline"));
+        QCOMPARE(cardOrder(), QStringList({id}));
+        QCOMPARE(child<QPlainTextEdit>("Memo_Post")->toPlainText(), QString());
+        QVERIFY(!notice()->isVisible());
+    } else {
+        QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/drive")));
+        QCOMPARE(cardOrder(), QStringList());
+        QCOMPARE(child<QPlainTextEdit>("Memo_Post")->toPlainText(), QStringLiteral("note\nline"));
+        QVERIFY(notice()->isVisible());
+    }
+    QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+void tst_MissingFolder::reload_noticeFollowsFolder()
+{
+    showWindow();
+    QVERIFY(!notice()->isVisible());
+    // Another folder chosen that then goes away, as a drive taken out does.
+    QVERIFY(QDir().mkpath(chosen()));
+    m_platform.record->folderAnswer = chosen();
+    child<QAction>("Menu_SelectDir")->trigger();
+    QVERIFY(!notice()->isVisible());
+    QVERIFY(QDir(m_dir->path() + QStringLiteral("/drive")).removeRecursively());
+    search(QString());
+    QVERIFY(notice()->isVisible());
+    QCOMPARE(notice()->text(), QStringLiteral("フォルダ %1 が見つかりません。").arg(chosen()));
+
+    // The default post folder, missing, makes no notice: the first post makes it.
+    m_platform.record->folderAnswer = postDir();
+    child<QAction>("Menu_SelectDir")->trigger();
+    QVERIFY(!notice()->isVisible());
+    typeInCompose(QStringLiteral("x"));
+    post();
+    QVERIFY(m_platform.record->questions.isEmpty());
+    QCOMPARE(cardOrder().size(), 1);
+}
+
+void tst_MissingFolder::fileInTheWay_isAnErrorNotAMissingFolder()
+{
+    const QString folder = m_dir->path() + QStringLiteral("/plain/メモ");
+    writeBytes(m_dir->path() + QStringLiteral("/plain"), "a file");
+    settings::WritePostDir(iniPath(), folder);
+    showWindow();
+    QVERIFY(!notice()->isVisible());
+    typeInCompose(QStringLiteral("note"));
+    post();
+    QVERIFY(m_platform.record->questions.isEmpty());
+    // One at start, when the folder cannot be listed, and one for the post that cannot be written.
+    QCOMPARE(m_platform.record->errors.size(), 2);
+    QVERIFY2(m_platform.record->errors.last().contains(folder), qPrintable(m_platform.record->errors.last()));
+    QCOMPARE(child<QPlainTextEdit>("Memo_Post")->toPlainText(), QStringLiteral("note"));
+    QCOMPARE(readBytes(m_dir->path() + QStringLiteral("/plain")), QByteArray("a file"));
+}
+
+QTEST_MAIN(tst_MissingFolder)
+#include "tst_missingfolder.moc"
