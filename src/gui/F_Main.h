@@ -2,9 +2,13 @@
 #pragma once
 
 #include "platform.h"
+#include "postwatcher.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QStringList>
+
+#include <optional>
 
 class CardActions;
 class PostCard;
@@ -109,6 +113,19 @@ private:
     void showNewPost(const QString &postFile);
     void startEdit(PostCard *card);
     void leaveEditMode();
+    PostCard *makeCard(const QString &postFile);
+    QString cardFile(const PostCard *card) const;
+    // Whether the post file has changed since editing began, or since the card was shown.
+    bool changedSinceEditBegan(const PostCard *card) const;
+    bool changedSinceShown(const PostCard *card) const;
+    void saveAsNewPost(PostCard *card);
+    void showFileNow(PostCard *card);
+
+    // The live post folder (F_MainWatch.cpp): what other programs changed, shown in one go.
+    void postFolderChanged(const QList<PostWatcher::DayChange> &days, const QStringList &newDays);
+    void applyDayChange(const PostWatcher::DayChange &day, QStringList &skipped, QStringList &conflicts);
+    void loadNewDay(const QString &dayFolder, QStringList &skipped, QStringList &conflicts);
+    void showChangedFile(const QString &postFile);
     CardActions *actions() const;
     QString settingsPath() const;
 
@@ -119,6 +136,9 @@ private:
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
     DraftAutosave *m_autosave = nullptr;
+    PostWatcher *m_watcher = nullptr;
+    // The edited post file's bytes when editing began; nothing when it could not be read.
+    std::optional<QByteArray> m_editBytes;
 
     // The design's components: the menu items.
     QAction *m_itmAlwaysTop = nullptr;

@@ -31,7 +31,8 @@ public:
     // Puts a card at the top (append false) or below the last card (append true). Inside a
     // Batch the card is counted at once but placed and shown when the batch ends.
     void addCard(PostCard *card, bool append);
-    // Puts a card where its post ID belongs among the cards shown, newest above.
+    // Puts a card where its post ID belongs among the cards shown, newest above; inside a Batch
+    // it is placed and shown when the batch ends.
     void insertCard(PostCard *card);
     // Fits one card, or every card, to the cards' width.
     void fitCard(PostCard *card);
@@ -40,6 +41,7 @@ public:
     void setCardText(PostCard *card, const QString &text);
 
     // Takes one card out and deletes it, or every card. Whatever visits a card goes home first.
+    // Inside a Batch the cards below move up when the batch ends.
     void removeCard(PostCard *card);
     void clear();
 
@@ -82,5 +84,7 @@ private:
     QHash<QString, PostCard *> m_byId;
     QList<PostCard *> m_pendingTop; // top first
     QList<PostCard *> m_pendingBottom;
+    QList<PostCard *> m_pendingInserted; // in m_cards already, still hidden
+    bool m_placePending = false;
     int m_batchDepth = 0;
 };
