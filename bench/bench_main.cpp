@@ -172,6 +172,7 @@ int main(int argc, char *argv[])
         const double ms = bestMs([&] { files = posixReadNewest(QFile::encodeName(postDir), dayFolders); });
         return std::pair(ms, files);
     });
+    benchLiveFolder(dir.path(), postDir);
     benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;
 }

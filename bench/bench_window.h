@@ -31,5 +31,8 @@ void benchMainWindow(const QString &exeDir);
 // milliseconds that plain POSIX calls take to list and read the newest n day folders, and the
 // number of files they read.
 void benchSearch(const QString &exeDir, const std::function<std::pair<double, long long>(int dayFolders)> &readFloor);
+// With 5,000 cards shown, drops 1 and 1,000 files into the newest day folder of postDir and
+// times the live update next to a reload of the same window.
+void benchLiveFolder(const QString &exeDir, const QString &postDir);
 // Makes a folder with a post and a draft of one 1 MB line each and times the window over it.
 void benchLongPost(const QString &exeDir);
