@@ -234,10 +234,12 @@ void benchLiveFolder(const QString &exeDir, const QString &postDir)
         std::vector<double> updates;
         std::vector<double> reloads;
         for (int run = 0; run < Runs; ++run) {
-            // The signal's moment is left out: the watcher is asked at once after the last write.
+            // The moment of collecting is left out: the watcher is asked as soon as the folder's
+            // notification has come in.
             const QStringList paths = dropPosts(postDir, day, n, bytes);
             QElapsedTimer timer;
             timer.start();
+            QApplication::processEvents();
             watcher->applyNow();
             QApplication::processEvents();
             updates.push_back(msSince(timer));
@@ -249,8 +251,11 @@ void benchLiveFolder(const QString &exeDir, const QString &postDir)
             reloads.push_back(msSince(timer));
             for (const QString &path : paths)
                 QFile::remove(path);
+            QApplication::processEvents();
             watcher->applyNow();
             QApplication::processEvents();
+            if (cardCount(*window) != shown)
+                std::fprintf(stderr, "the removal left %lld cards\n", static_cast<long long>(cardCount(*window)));
         }
         const double update = median(updates);
         const double reload = median(reloads);
