@@ -164,6 +164,7 @@ int main(int argc, char *argv[])
     benchSearch(dir.path(),
                 [&postDir](int dayFolders) { return posixReadNewest(QFile::encodeName(postDir), dayFolders); });
     benchViewer(dir.path(), postDir, first, last, [&postDir] { posixReadAll(QFile::encodeName(postDir)); });
+    benchLiveFolder(dir.path(), postDir);
     benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;
 }

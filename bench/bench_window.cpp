@@ -5,6 +5,7 @@
 #include "PostCard.h"
 #include "Timeline.h"
 #include "memotext.h"
+#include "postwatcher.h"
 #include "settings.h"
 #include "store.h"
 
@@ -25,9 +26,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 Platform benchPlatform(const QString &exeDir)
 {
@@ -395,6 +398,96 @@ void benchSearch(const QString &exeDir, const std::function<long long(int dayFol
                     qPrintable(spreadText(searchMs)), static_cast<long long>(cards), qPrintable(spreadText(floorMs)),
                     files, searchMs.median / floorMs.median);
     }
+}
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Writes n posts into the day folder of day (yyyyMMdd) from noon on, each with the bytes of a post
+// the program wrote, with plain POSIX calls as a sync engine would. Returns the paths.
+QStringList dropPosts(const QString &postDir, const QString &day, int n, const QByteArray &bytes)
+{
+    QStringList paths;
+    const QDateTime noon(QDate::fromString(day, QStringLiteral("yyyyMMdd")), QTime(12, 0));
+    for (int i = 0; i < n; ++i) {
+        const QString path = store::PostFileOf(postDir, store::MakePostId(noon.addSecs(i)));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (fd >= 0)
+            ::close(fd);
+        paths.append(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+void benchLiveFolder(const QString &exeDir, const QString &postDir)
+{
+    std::unique_ptr<TFrm_Main> window;
+    showMs(window, benchPlatform(exeDir));
+    auto *more = window->findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"));
+    while (cardCount(*window) < 5000)
+        more->click();
+    QApplication::processEvents();
+    auto *watcher = window->findChild<PostWatcher *>(QStringLiteral("PostWatcher"));
+    auto *reloadButton = window->findChild<QToolButton *>(QStringLiteral("Btn_Search_Close"));
+    const QString day = store::FileNameOf(store::ListDayFolders(postDir).constLast());
+    const QStringList dayPosts = store::ListPostFiles(postDir + u'/' + day);
+    QFile written(dayPosts.constFirst());
+    if (!written.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = written.readAll();
+    const qsizetype shown = cardCount(*window);
+
+    std::printf("live post folder, %lld cards shown, files dropped into the newest day folder (median of %d):\n",
+                static_cast<long long>(shown), Runs);
+    for (int n : {1, 1000}) {
+        std::vector<double> updates;
+        std::vector<double> reloads;
+        for (int run = 0; run < Runs; ++run) {
+            // The moment of collecting is left out: the watcher is asked as soon as the folder's
+            // notification has come in.
+            const QStringList paths = dropPosts(postDir, day, n, bytes);
+            QElapsedTimer timer;
+            timer.start();
+            QApplication::processEvents();
+            watcher->applyNow();
+            QApplication::processEvents();
+            updates.push_back(msSince(timer));
+            if (cardCount(*window) != shown + n)
+                std::fprintf(stderr, "the update showed %lld cards\n", static_cast<long long>(cardCount(*window)));
+            timer.restart();
+            reloadButton->click();
+            QApplication::processEvents();
+            reloads.push_back(msSince(timer));
+            for (const QString &path : paths)
+                QFile::remove(path);
+            QApplication::processEvents();
+            watcher->applyNow();
+            QApplication::processEvents();
+            if (cardCount(*window) != shown)
+                std::fprintf(stderr, "the removal left %lld cards\n", static_cast<long long>(cardCount(*window)));
+        }
+        const double update = median(updates);
+        const double reload = median(reloads);
+        std::printf("  %4d files: update %.1f ms, reload %.1f ms (the update is %.1f%% of the reload)\n", n, update,
+                    reload, 100 * update / reload);
+    }
+    // Once through the system's notification and the moment of collecting.
+    dropPosts(postDir, day, 1, bytes);
+    QElapsedTimer timer;
+    timer.start();
+    while (cardCount(*window) == shown && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    std::printf("  1 file through the folder's notification: shown after %.1f ms (%d ms of it collecting)\n",
+                msSince(timer), PostWatcher::CollectMs);
 }
 
 void benchLongPost(const QString &exeDir)

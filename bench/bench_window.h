@@ -55,5 +55,8 @@ void benchMainWindow(const QString &exeDir, const QString &postDir);
 // Widens a window's day window to a year and times searches over it. readFloor(n) lists and reads
 // the newest n day folders with plain POSIX calls and gives the number of files it read.
 void benchSearch(const QString &exeDir, const std::function<long long(int dayFolders)> &readFloor);
+// With 5,000 cards shown, drops 1 and 1,000 files into the newest day folder of postDir and
+// times the live update next to a reload of the same window.
+void benchLiveFolder(const QString &exeDir, const QString &postDir);
 // Makes a folder with a post and a draft of one 1 MB line each and times the window over it.
 void benchLongPost(const QString &exeDir);

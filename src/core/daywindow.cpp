@@ -1,5 +1,6 @@
 #include "daywindow.h"
 
+#include "conflictcopy.h"
 #include "errors.h"
 #include "store.h"
 
@@ -12,11 +13,6 @@ namespace daywindow {
 
 namespace {
 
-QString postNameOf(const QString &path)
-{
-    return store::PostIdOfFile(path) + QStringLiteral(".txt");
-}
-
 QHash<QString, QString> byName(const QStringList &postFiles)
 {
     QHash<QString, QString> paths;
@@ -25,11 +21,17 @@ QHash<QString, QString> byName(const QStringList &postFiles)
     return paths;
 }
 
-// A copy is listed beside the post file of its ID under another name.
-bool isCopy(const QString &file, const QHash<QString, QString> &listed)
+// The listed post file that a copy stands beside, or an empty string when the file is no copy:
+// a sync engine's conflict copy of a listed file, or a file listed beside the post file of its ID
+// under another name.
+QString originalOf(const QString &file, const QHash<QString, QString> &listed)
 {
-    const QString postName = postNameOf(file);
-    return store::FileNameOf(file) != postName && listed.contains(postName);
+    const QString name = store::FileNameOf(file);
+    const QString engineOriginal = conflictcopy::OriginalName(name);
+    if (!engineOriginal.isEmpty() && listed.contains(engineOriginal))
+        return listed.value(engineOriginal);
+    const QString postName = store::PostIdOfFile(file) + QStringLiteral(".txt");
+    return name != postName ? listed.value(postName) : QString();
 }
 
 } // namespace
@@ -60,7 +62,7 @@ QStringList WithoutCopies(const QStringList &postFiles)
     const QHash<QString, QString> listed = byName(postFiles);
     QStringList kept;
     for (const QString &file : postFiles) {
-        if (!isCopy(file, listed))
+        if (originalOf(file, listed).isEmpty())
             kept.append(file);
     }
     return kept;
@@ -68,13 +70,18 @@ QStringList WithoutCopies(const QStringList &postFiles)
 
 QStringList ConflictingCopies(const QStringList &postFiles)
 {
+    return ConflictingCopies(postFiles, postFiles);
+}
+
+QStringList ConflictingCopies(const QStringList &postFiles, const QStringList &among)
+{
     const QHash<QString, QString> listed = byName(postFiles);
     QHash<QString, QString> postTexts;
     QStringList conflicting;
-    for (const QString &file : postFiles) {
-        if (!isCopy(file, listed))
+    for (const QString &file : among) {
+        const QString postFile = originalOf(file, listed);
+        if (postFile.isEmpty())
             continue;
-        const QString postFile = listed.value(postNameOf(file));
         try {
             if (!postTexts.contains(postFile))
                 postTexts.insert(postFile, store::ReadPostText(postFile));

@@ -20,12 +20,15 @@ QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool 
 qint32 Widened(qint32 dayWindow);
 
 // A day folder's post files without the copies that sync tools make beside a post (such as
-// "<ID> (2).txt" next to "<ID>.txt"): where the post file of an ID is listed, it alone stands
+// "<ID> (2).txt" next to "<ID>.txt", or a sync engine's conflict copy named after the file it is
+// a version of): where the post file of an ID is listed, it alone stands
 // for that ID, since edits and deletes address it. Keeps the listing's order.
 QStringList WithoutCopies(const QStringList &postFiles);
 // The copies that WithoutCopies leaves out whose text differs from their post's: another
 // version of the post that the timeline does not show. Reads the copies and their post files;
 // a file that cannot be read makes no conflict. Keeps the listing's order.
 QStringList ConflictingCopies(const QStringList &postFiles);
+// The same for the files among of a listing alone: the copies that changed, say.
+QStringList ConflictingCopies(const QStringList &postFiles, const QStringList &among);
 
 } // namespace daywindow

@@ -35,6 +35,8 @@ public:
     // below slides up under the pointer and takes the buttons: an action begun there would meet
     // the end of the deletion half done.
     PostCard *target() const;
+    // The card shrinking away, or none.
+    PostCard *shrinking() const { return m_shrinking; }
     bool isEditing() const { return m_editing; }
     // The card whose post the edit memo holds while editing, or none.
     PostCard *edited() const;

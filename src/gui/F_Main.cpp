@@ -156,6 +156,9 @@ void TFrm_Main::loadFolders(const QStringList &folders, bool append)
     const Timeline::Batch batch(m_timeline);
     QStringList skipped;
     QStringList conflicts;
+    // Watched anew with every initial load, so that a reload shows what a fresh start would.
+    if (!append)
+        m_watcher->reset(m_state.PostDir, folders);
     const QList<int> steps = daywindow::LoadSteps(int(folders.size()), m_state.DayWindow, m_state.LoadedDays, append);
     for (int index : steps) {
         ++m_state.LoadedDays;
@@ -174,6 +177,8 @@ void TFrm_Main::loadFolders(const QStringList &folders, bool append)
 void TFrm_Main::LoadDay(const QString &dayFolder, bool append, QStringList &skipped, QStringList &conflicts)
 {
     const QStringList listed = store::ListPostFilesOrSkip(dayFolder, skipped);
+    // Stamped before any file is read: a change from here on is seen by the next update.
+    m_watcher->dayLoaded(dayFolder, listed);
     conflicts += daywindow::ConflictingCopies(listed);
     const QStringList files = daywindow::WithoutCopies(listed);
     // The initial load puts every card on top, so it walks oldest first; an append puts every
@@ -195,6 +200,17 @@ void TFrm_Main::LoadDay(const QString &dayFolder, bool append, QStringList &skip
 // before anything is built, so a failed read leaves no half-built card behind.
 PostCard *TFrm_Main::AddPostCard(const QString &postFile, bool append)
 {
+    PostCard *card = makeCard(postFile);
+    if (!card)
+        return nullptr;
+    m_timeline->actions()->restGrowOn(card);
+    m_timeline->addCard(card, append);
+    return card;
+}
+
+// The card of a post file, fitted and not yet placed; see AddPostCard.
+PostCard *TFrm_Main::makeCard(const QString &postFile)
+{
     if (!store::MatchesSearch(m_state.SearchText, postFile))
         return nullptr;
     const QString id = store::PostIdOfFile(postFile);
@@ -205,8 +221,6 @@ PostCard *TFrm_Main::AddPostCard(const QString &postFile, bool append)
     PostCard *card = m_timeline->newCard(id, text, store::DateTextOf(id));
     card->setFile(postFile);
     FitCardHeight(card);
-    m_timeline->actions()->restGrowOn(card);
-    m_timeline->addCard(card, append);
     return card;
 }
 
@@ -272,6 +286,8 @@ void TFrm_Main::updateNotice()
 void TFrm_Main::showNewPost(const QString &postFile)
 {
     updateNotice();
+    // The first post makes the post folder.
+    m_watcher->watchPostDir();
     const QPointer<PostCard> card = AddPostCard(postFile, false);
     // The card grows from nothing; it must not flash at full height meanwhile.
     if (card)

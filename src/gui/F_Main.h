@@ -3,9 +3,13 @@
 
 #include "colorscheme.h"
 #include "platform.h"
+#include "postwatcher.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QStringList>
+
+#include <optional>
 
 class CardActions;
 class ColorSchemeMenu;
@@ -118,12 +122,24 @@ private:
     void leaveEditMode();
     QString fileOf(const PostCard *card) const;
     void forgetKeptEdit();
-    void saveEditedCard(PostCard *card);
+    bool saveEditedCard(PostCard *card);
     bool settleEditBeforeClose();
     void restoreKeptEdit();
     bool postDirMissing() const;
     bool mayPostToFolder();
     void updateNotice();
+    PostCard *makeCard(const QString &postFile);
+    // Whether the post file has changed since editing began, or since the card was shown.
+    bool changedSinceEditBegan(const PostCard *card) const;
+    bool changedSinceShown(const PostCard *card) const;
+    void saveAsNewPost(PostCard *card);
+    void showFileNow(PostCard *card);
+
+    // The live post folder (F_MainWatch.cpp): what other programs changed, shown in one go.
+    void postFolderChanged(const QList<PostWatcher::DayChange> &days, const QStringList &newDays);
+    void applyDayChange(const PostWatcher::DayChange &day, QStringList &skipped, QStringList &conflicts);
+    void loadNewDay(const QString &dayFolder, QStringList &skipped, QStringList &conflicts);
+    void showChangedFile(const QString &postFile);
     CardActions *actions() const;
     QString settingsPath() const;
     TFrm_Viewer *viewer();
@@ -140,6 +156,9 @@ private:
     // The edit kept aside by the last run, until the first show has dealt with it.
     QString m_keptEditId;
     QStringList m_keptEditText;
+    PostWatcher *m_watcher = nullptr;
+    // The edited post file's bytes when editing began; nothing when it could not be read.
+    std::optional<QByteArray> m_editBytes;
 
     // The design's components: the menu items.
     QAction *m_itmAlwaysTop = nullptr;

@@ -4,9 +4,11 @@
 #include "CardActions.h"
 #include "PostCard.h"
 #include "Timeline.h"
+#include "cardheight.h"
 #include "draftautosave.h"
 #include "guard.h"
 #include "memotext.h"
+#include "postwatch.h"
 #include "settings.h"
 #include "store.h"
 
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <utility>
 
@@ -46,16 +49,32 @@ void TFrm_Main::Btn_Edt_PostClick()
     saveEditedCard(card);
 }
 
-// Written first: when the write fails, the edit stays open with the typed text.
-void TFrm_Main::saveEditedCard(PostCard *card)
+// Written first: when the write fails, the edit stays open with the typed text. A file that
+// another program changed meanwhile is not overwritten unasked. False: back to editing.
+bool TFrm_Main::saveEditedCard(PostCard *card)
 {
+    if (changedSinceEditBegan(card)) {
+        const int choice = m_platform.ask(
+            QStringLiteral("このポストは編集中に他のプログラムによって変更されました。"),
+            {QStringLiteral("上書きする"), QStringLiteral("新しいポストとして保存"), QStringLiteral("編集に戻る")});
+        if (choice == 1) {
+            saveAsNewPost(card);
+            return true;
+        }
+        if (choice != 0)
+            return false;
+    }
     SaveEdit(card);
     leaveEditMode();
     FitCardHeight(card);
+    return true;
 }
 
 void TFrm_Main::startEdit(PostCard *card)
 {
+    m_editBytes = postwatch::BytesIfAny(fileOf(card), store::MaxPostFileBytes);
+    // The card keeps its memo and its text while another program changes its file.
+    m_watcher->hold(card->postId());
     actions()->beginEdit(card);
     // The post's own text is nothing to keep aside; what is typed from here on is.
     m_editAutosave->markSaved();
@@ -67,6 +86,44 @@ void TFrm_Main::startEdit(PostCard *card)
 QString TFrm_Main::fileOf(const PostCard *card) const
 {
     return card->file().isEmpty() ? store::PostFileOf(m_state.PostDir, card->postId()) : card->file();
+}
+
+bool TFrm_Main::changedSinceEditBegan(const PostCard *card) const
+{
+    return postwatch::BytesIfAny(fileOf(card), store::MaxPostFileBytes) != m_editBytes;
+}
+
+// A file that cannot be read has nothing to compare; the delete then meets it as it is.
+bool TFrm_Main::changedSinceShown(const PostCard *card) const
+{
+    try {
+        return cardheight::CardLines(store::ReadPostText(fileOf(card))).join(u'\n') != card->text();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// The edited text becomes a post of its own, made as the post button makes one; the file that
+// changed stays as the other program left it, and the card shows it so.
+void TFrm_Main::saveAsNewPost(PostCard *card)
+{
+    const QString postFile = writePost(actions()->editedText().split(u'\n'));
+    leaveEditMode();
+    const QPointer<PostCard> edited = card;
+    showNewPost(postFile);
+    if (edited)
+        showFileNow(edited);
+}
+
+// The card shows its file as it is now, or goes when the file has gone.
+void TFrm_Main::showFileNow(PostCard *card)
+{
+    const QString postFile = fileOf(card);
+    if (!QFileInfo::exists(postFile)) {
+        m_timeline->removeCard(card);
+        return;
+    }
+    m_timeline->setCardText(card, store::ReadPostText(postFile));
 }
 
 void TFrm_Main::SaveEdit(PostCard *card)
@@ -84,6 +141,8 @@ void TFrm_Main::leaveEditMode()
     m_state.EditMode = false;
     m_pnlTop->setEnabled(true);
     forgetKeptEdit();
+    // What changed meanwhile shows now.
+    m_watcher->release();
 }
 
 // An edit kept aside is settled once it is saved or dropped. A Settings.ini that cannot be read
@@ -105,12 +164,11 @@ bool TFrm_Main::settleEditBeforeClose()
                        {QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")});
     if (answer == 0) {
         try {
-            saveEditedCard(card);
+            return saveEditedCard(card);
         } catch (const std::exception &e) {
             m_platform.showError(QString::fromUtf8(e.what()));
             return false;
         }
-        return true;
     }
     if (answer == 1) {
         leaveEditMode();
@@ -162,8 +220,17 @@ void TFrm_Main::Btn_Del_PostClick()
         FitCardHeight(card);
         return;
     }
-    if (m_itmDelCheck->isChecked() && !m_platform.confirmDelete(QStringLiteral("ポストを削除します。よろしいですか？")))
+    if (changedSinceShown(card)) {
+        // This question stands in for the confirmation: it asks the same, with the reason to
+        // look twice.
+        if (m_platform.ask(
+                QStringLiteral("このポストは表示した後に他のプログラムによって変更されました。削除しますか？"),
+                {QStringLiteral("削除する"), QStringLiteral("キャンセル")}) != 0)
+            return;
+    } else if (m_itmDelCheck->isChecked() &&
+               !m_platform.confirmDelete(QStringLiteral("ポストを削除します。よろしいですか？"))) {
         return;
+    }
     AnimateDelete(card);
 }
 

@@ -245,6 +245,8 @@ void TFrm_Main::setupTimeline()
     connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
     connectGuarded(m_platform, actions->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
     connectGuarded(m_platform, actions->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
+    m_watcher = new PostWatcher(this);
+    connectGuarded(m_platform, m_watcher, &PostWatcher::changed, this, &TFrm_Main::postFolderChanged);
 }
 
 // The look comes from the application palette, which the colour scheme sets: every panel fills

@@ -83,12 +83,15 @@ void Timeline::addCard(PostCard *card, bool append)
 
 void Timeline::insertCard(PostCard *card)
 {
-    flush();
+    if (!m_pendingTop.isEmpty() || !m_pendingBottom.isEmpty())
+        flush();
     m_byId.insert(card->postId(), card);
     const auto below = std::find_if(m_cards.cbegin(), m_cards.cend(),
                                     [&](const PostCard *shown) { return shown->postId() < card->postId(); });
     m_cards.insert(below - m_cards.cbegin(), card);
-    placeCards();
+    m_pendingInserted.append(card);
+    if (m_batchDepth == 0)
+        flush();
 }
 
 void Timeline::fitCard(PostCard *card)
@@ -159,8 +162,11 @@ void Timeline::removeCard(PostCard *card)
     m_actions->takeHome(card);
     m_cards.removeOne(card);
     m_byId.remove(card->postId());
+    m_pendingInserted.removeOne(card);
     delete card;
-    placeCards();
+    m_placePending = true;
+    if (m_batchDepth == 0)
+        flush();
 }
 
 void Timeline::clear()
@@ -170,18 +176,21 @@ void Timeline::clear()
         delete m_cards.at(i);
     m_cards.clear();
     m_byId.clear();
+    m_pendingInserted.clear();
     placeCards();
 }
 
 void Timeline::flush()
 {
-    if (m_pendingTop.isEmpty() && m_pendingBottom.isEmpty())
+    if (m_pendingTop.isEmpty() && m_pendingBottom.isEmpty() && m_pendingInserted.isEmpty() && !m_placePending)
         return;
     if (!m_pendingTop.isEmpty())
         m_cards = m_pendingTop + m_cards;
     m_cards += m_pendingBottom;
     m_pendingTop.clear();
     m_pendingBottom.clear();
+    m_pendingInserted.clear();
+    m_placePending = false;
     // Placed while still hidden; only those in view are shown.
     placeCards();
 }

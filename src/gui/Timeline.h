@@ -32,7 +32,8 @@ public:
     // Puts a card at the top (append false) or below the last card (append true). Inside a
     // Batch the card is counted at once but placed and shown when the batch ends.
     void addCard(PostCard *card, bool append);
-    // Puts a card where its post ID belongs among the cards shown, newest above.
+    // Puts a card where its post ID belongs among the cards shown, newest above; inside a Batch
+    // it is placed and shown when the batch ends.
     void insertCard(PostCard *card);
     // Fits one card, or every card, to the cards' width. The card being edited is fitted to the
     // edit memo's text instead, up to the timeline's visible height, and kept in view.
@@ -42,6 +43,7 @@ public:
     void setCardText(PostCard *card, const QString &text);
 
     // Takes one card out and deletes it, or every card. Whatever visits a card goes home first.
+    // Inside a Batch the cards below move up when the batch ends.
     void removeCard(PostCard *card);
     void clear();
 
@@ -101,5 +103,7 @@ private:
     QList<QPointer<PostCard>> m_shown;
     // Cards resized since the content last asked to be laid out.
     QList<QPointer<PostCard>> m_resized;
+    QList<PostCard *> m_pendingInserted; // in m_cards already, still hidden
+    bool m_placePending = false;
     int m_batchDepth = 0;
 };

@@ -1,0 +1,161 @@
+// Which names are sync engines' conflict copies or temporaries, and what a change of a day folder
+// is made of.
+#include "conflictcopy.h"
+#include "daywindow.h"
+#include "postwatch.h"
+#include "store.h"
+#include "testutil.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testutil;
+
+class tst_PostWatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void originalName_data();
+    void originalName();
+    void ignoredName_data();
+    void ignoredName();
+    void diff();
+    void newNewestDays_data();
+    void newNewestDays();
+    void engineCopy_isLeftOutAndReported();
+};
+
+void tst_PostWatch::originalName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("original");
+
+    QTest::newRow("syncthing") << "20240304090507.sync-conflict-20240305-101112-ABCDEF7.txt"
+                               << "20240304090507.txt";
+    QTest::newRow("syncthing, upper-case extension") << "20240304090507.sync-conflict-20240305-101112-Z2Z2Z2Z.TXT"
+                                                     << "20240304090507.TXT";
+    QTest::newRow("syncthing, no extension") << "notes.sync-conflict-20240305-101112-ABCDEF7"
+                                             << "notes";
+    QTest::newRow("nextcloud") << "20240304090507 (conflicted copy 2024-03-05 101112).txt"
+                               << "20240304090507.txt";
+    QTest::newRow("nextcloud with user") << "20240304090507 (conflicted copy taro 2024-03-05 101112).txt"
+                                         << "20240304090507.txt";
+    QTest::newRow("nextcloud, numbered") << "20240304090507 (conflicted copy 2024-03-05 101112 (1)).txt"
+                                         << "20240304090507.txt";
+    QTest::newRow("dropbox") << "20240304090507 (Taro's conflicted copy 2024-03-05).txt"
+                             << "20240304090507.txt";
+    QTest::newRow("dropbox, curly apostrophe")
+        << u"20240304090507 (Taro\u2019s conflicted copy 2024-03-05).txt"_qs << "20240304090507.txt";
+    QTest::newRow("dropbox, numbered") << "20240304090507 (Taro's conflicted copy 2024-03-05 (1)).txt"
+                                       << "20240304090507.txt";
+    QTest::newRow("a post") << "20240304090507.txt"
+                            << "";
+    QTest::newRow("numbered copy") << "20240304090507 (2).txt"
+                                   << "";
+    QTest::newRow("syncthing, short date") << "20240304090507.sync-conflict-2024035-101112-ABCDEF7.txt"
+                                           << "";
+    QTest::newRow("nextcloud, no time") << "20240304090507 (conflicted copy 2024-03-05).txt"
+                                        << "";
+    QTest::newRow("the word only") << "conflict.txt"
+                                   << "";
+}
+
+void tst_PostWatch::originalName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, original);
+    QCOMPARE(conflictcopy::OriginalName(name), original);
+}
+
+void tst_PostWatch::ignoredName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ignored");
+
+    QTest::newRow("our writer's temporary") << "20240304090507.txt.k3j9d2.tmp" << true;
+    QTest::newRow("upper-case tmp") << "X.TMP" << true;
+    QTest::newRow("syncthing temporary") << ".syncthing.20240304090507.txt.tmp" << true;
+    QTest::newRow("syncthing temporary without tmp") << ".syncthing.20240304090507.txt" << true;
+    QTest::newRow("tilde") << "~20240304090507.txt" << true;
+    QTest::newRow("office lock") << ".~lock.20240304090507.txt#" << true;
+    QTest::newRow("a post") << "20240304090507.txt" << false;
+    QTest::newRow("tmp inside") << "20240304090507.tmp.txt" << false;
+    QTest::newRow("tilde inside") << "2024~0304090507.txt" << false;
+    QTest::newRow("a conflict copy") << "20240304090507.sync-conflict-20240305-101112-ABCDEF7.txt" << false;
+}
+
+void tst_PostWatch::ignoredName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ignored);
+    QCOMPARE(postwatch::IsIgnoredName(name), ignored);
+}
+
+void tst_PostWatch::diff()
+{
+    const postwatch::Stamps before{
+        {"a.txt", {5, 100}}, {"b.txt", {5, 100}}, {"c.txt", {5, 100}}, {"d.txt", {5, 100}}, {"x.txt.1.tmp", {1, 1}}};
+    const postwatch::Stamps after{{"a.txt", {5, 100}}, {"b.txt", {6, 100}}, {"c.txt", {5, 101}},
+                                  {"e.txt", {1, 1}},   {"0.txt", {1, 1}},   {".syncthing.f.txt.tmp", {1, 1}}};
+    const postwatch::Changes changes = postwatch::Diff(before, after);
+    QCOMPARE(changes.added, QStringList({"0.txt", "e.txt"}));
+    QCOMPARE(changes.changed, QStringList({"b.txt", "c.txt"}));
+    QCOMPARE(changes.removed, QStringList({"d.txt"}));
+    QVERIFY(postwatch::Diff(after, after).isEmpty());
+}
+
+void tst_PostWatch::newNewestDays_data()
+{
+    QTest::addColumn<QStringList>("listing");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("loaded");
+    QTest::addColumn<QStringList>("days");
+
+    QTest::newRow("a new newest day") << QStringList{"1", "2", "3"} << QStringList{"1", "2"} << QStringList{"1", "2"}
+                                      << QStringList{"3"};
+    QTest::newRow("two, oldest first") << QStringList{"1", "2", "3", "4"} << QStringList{"1", "2"} << QStringList{"2"}
+                                       << QStringList{"3", "4"};
+    QTest::newRow("an older day is no new newest")
+        << QStringList{"0", "1", "2"} << QStringList{"1", "2"} << QStringList{"1", "2"} << QStringList{};
+    QTest::newRow("between loaded days") << QStringList{"1", "15", "2"} << QStringList{"1", "2"}
+                                         << QStringList{"1", "2"} << QStringList{};
+    QTest::newRow("newer than a listed day not loaded")
+        << QStringList{"1", "2", "3"} << QStringList{"1", "2"} << QStringList{"1"} << QStringList{"3"};
+    QTest::newRow("nothing loaded: the first day")
+        << QStringList{"1"} << QStringList{} << QStringList{} << QStringList{"1"};
+    QTest::newRow("nothing new") << QStringList{"1", "2"} << QStringList{"1", "2"} << QStringList{"1", "2"}
+                                 << QStringList{};
+}
+
+void tst_PostWatch::newNewestDays()
+{
+    QFETCH(QStringList, listing);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, loaded);
+    QFETCH(QStringList, days);
+    QCOMPARE(postwatch::NewNewestDays(listing, QSet<QString>(before.cbegin(), before.cend()),
+                                      QSet<QString>(loaded.cbegin(), loaded.cend())),
+             days);
+}
+
+// An engine's copy of a post file whose name is not its ID's (an upper-case extension) is a copy
+// by its name alone, and reported when it differs.
+void tst_PostWatch::engineCopy_isLeftOutAndReported()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString post = dir.path() + QStringLiteral("/20240304090507.TXT");
+    const QString copy = dir.path() + QStringLiteral("/20240304090507.sync-conflict-20240305-101112-ABCDEF7.TXT");
+    const QString same = dir.path() + QStringLiteral("/20240304090507 (Taro's conflicted copy 2024-03-05).TXT");
+    writeBytes(post, "mine");
+    writeBytes(copy, "theirs");
+    writeBytes(same, "mine");
+    const QStringList listed = store::ListPostFiles(dir.path());
+    QCOMPARE(daywindow::WithoutCopies(listed), QStringList{post});
+    QCOMPARE(daywindow::ConflictingCopies(listed), QStringList{copy});
+    QCOMPARE(daywindow::ConflictingCopies(listed, {same}), QStringList{});
+}
+
+QTEST_GUILESS_MAIN(tst_PostWatch)
+#include "tst_postwatch.moc"
