@@ -355,14 +355,15 @@ bool Timeline::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case QEvent::ShortcutOverride:
-            // The card's own keys come before any shortcut of the window.
-            if (cardkeys::Of(static_cast<QKeyEvent *>(event)) != cardkeys::Action::None) {
+            // The card's own keys come before any shortcut of the window; a key the edit memo on
+            // the card leaves alone is not the card's.
+            if (card->hasFocus() && cardkeys::Of(static_cast<QKeyEvent *>(event)) != cardkeys::Action::None) {
                 event->accept();
                 return true;
             }
             break;
         case QEvent::KeyPress:
-            if (cardKey(card, static_cast<QKeyEvent *>(event)))
+            if (card->hasFocus() && cardKey(card, static_cast<QKeyEvent *>(event)))
                 return true;
             break;
         case QEvent::FocusIn:

@@ -64,6 +64,7 @@ private slots:
 
     void keyOnFocusedCard_data();
     void keyOnFocusedCard();
+    void keysInEditMemo_stayTheMemos();
     void focus_movesThroughCardsInOrder();
     void focus_showsFrame();
     void focus_scrollsCardIntoView();
@@ -191,6 +192,25 @@ void tst_CardKeys::keyOnFocusedCard()
         QCOMPARE(editButton()->parentWidget(), older);
     }
     QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+// The edit memo sits on the card: what it leaves alone does not become a key of the card.
+void tst_CardKeys::keysInEditMemo_stayTheMemos()
+{
+    makePost(postDir(), OlderId, "older");
+    start();
+    card(OlderId)->setFocus();
+    QTest::keyClick(card(OlderId), Qt::Key_F2);
+    auto *memo = child<QPlainTextEdit>("Memo_Edt");
+    QVERIFY(memo->hasFocus());
+    for (Qt::Key key : {Qt::Key_Menu, Qt::Key_F2, Qt::Key_Delete, Qt::Key_Up})
+        QTest::keyClick(memo, key);
+    QTest::keyClick(memo, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(!shownMenu());
+    QVERIFY(m_window->state().EditMode);
+    QVERIFY(memo->hasFocus());
+    QVERIFY(m_platform.record->confirmations.isEmpty());
+    QCOMPARE(readBytes(fileOf(OlderId)), QByteArray("older"));
 }
 
 void tst_CardKeys::focus_movesThroughCardsInOrder()
@@ -349,7 +369,9 @@ void tst_CardKeys::link_menuItemsOnlyOverLink()
     closeMenu();
 
     // The menu key has no pointer: no link items.
+    QApplication::setActiveWindow(m_window.get());
     shown->setFocus();
+    QVERIFY(shown->hasFocus());
     QTest::keyClick(shown, Qt::Key_Menu);
     QVERIFY(shownMenu());
     QCOMPARE(actionTexts(shownMenu()), QStringList({"コピー", "編集", "削除"}));
