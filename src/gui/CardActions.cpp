@@ -3,6 +3,7 @@
 #include "PostCard.h"
 #include "memotext.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,34 +12,58 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The buttons' font: 10 device-independent pixels, the unit the design sizes are given in.
+// The buttons' design: 40 × 20 (キャンセル 45 wide) with a 10-pixel caption, the unit the design
+// sizes are given in. Where the window's font needs more than 20 high, as the load-more button
+// does, all of it grows in proportion.
 constexpr int CaptionPixels = 10;
+constexpr int ButtonWidth = 40;
+constexpr int ButtonHeight = 20;
+constexpr int CancelWidth = 45;
+// The gaps right of each button and below both.
+constexpr int Gap = 10;
+constexpr int BottomGap = 5;
 
-// The buttons keep their design sizes, so a caption too wide for its button (キャンセル is five
+qreal scaleFor(const QWidget *button)
+{
+    const int needed = QFontMetrics(QApplication::font(button)).height() + 4;
+    return std::max(1.0, qreal(needed) / ButtonHeight);
+}
+
+int scaled(int size, qreal scale)
+{
+    return int(std::lround(size * scale));
+}
+
+// The buttons keep their sizes, so a caption too wide for its button (キャンセル is five
 // full-width characters in 45 pixels) gets a smaller font rather than losing characters.
-void fitCaption(QToolButton *button)
+void fitCaption(QToolButton *button, qreal scale)
 {
     QFont font = button->font();
-    font.setPixelSize(CaptionPixels);
+    const int pixels = scaled(CaptionPixels, scale);
+    font.setPixelSize(pixels);
     const int room = button->width() - 4;
     const int needed = QFontMetrics(font).horizontalAdvance(button->text());
     if (needed > room)
-        font.setPixelSize(std::max(7, CaptionPixels * room / needed));
+        font.setPixelSize(std::max(7, pixels * room / needed));
     button->setFont(font);
 }
 
-QToolButton *makeButton(const QString &name, const QString &caption, const QRect &place, QWidget *home)
+QToolButton *makeButton(const QString &name, const QString &caption, const QPoint &place, QWidget *home)
 {
     auto *button = new QToolButton(home);
     button->setObjectName(name);
     button->setText(caption);
-    button->setGeometry(place);
+    const qreal scale = scaleFor(button);
+    button->setGeometry(QRect(place, QSize(scaled(ButtonWidth, scale), scaled(ButtonHeight, scale))));
     button->hide();
-    fitCaption(button);
+    fitCaption(button, scale);
     button->setAutoRaise(true);
+    // The card's keys do what the buttons do; Tab goes from card to card, not onto these.
+    button->setFocusPolicy(Qt::NoFocus);
     QPalette grey = button->palette();
     grey.setColor(QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
     button->setPalette(grey);
@@ -50,10 +75,10 @@ QToolButton *makeButton(const QString &name, const QString &caption, const QRect
 CardActions::CardActions(QWidget *buttonHome, QObject *parent) : QObject(parent), m_buttonHome(buttonHome)
 {
     // The buttons wait far outside the visible part until a card takes them.
-    m_editButton =
-        makeButton(QStringLiteral("Btn_Edt_Post"), QStringLiteral("編集"), QRect(3270, 1372, 40, 20), buttonHome);
-    m_deleteButton =
-        makeButton(QStringLiteral("Btn_Del_Post"), QStringLiteral("削除"), QRect(3634, 1372, 40, 20), buttonHome);
+    m_editButton = makeButton(QStringLiteral("Btn_Edt_Post"), QStringLiteral("編集"), QPoint(3270, 1372), buttonHome);
+    m_deleteButton = makeButton(QStringLiteral("Btn_Del_Post"), QStringLiteral("削除"), QPoint(3634, 1372), buttonHome);
+    m_scale = scaleFor(m_editButton);
+    setCaptions(false);
 }
 
 void CardActions::adopt(QPlainTextEdit *editMemo, QPropertyAnimation *grow, QPropertyAnimation *shrink)
@@ -215,12 +240,17 @@ void CardActions::keepPlace(const PostCard *card)
         placeMemo(card);
 }
 
-// The edit button 100 and the delete button 50 left of the card's right edge, both 25 above
-// its bottom.
+// The delete button 10 left of the card's right edge and the edit button 10 left of it, both 5
+// above its bottom: with the design's sizes, 50 and 100 from the right and 25 from the bottom.
+// キャンセル widens its button to the right, as long as that keeps 5 inside the card.
 void CardActions::placeButtons(const PostCard *card)
 {
-    m_deleteButton->move(card->width() - 50, card->height() - 25);
-    m_editButton->move(card->width() - 100, card->height() - 25);
+    const int y = card->height() - scaled(BottomGap, m_scale) - m_deleteButton->height();
+    const int browsingWidth = scaled(ButtonWidth, m_scale);
+    const int deleteX = std::min(card->width() - scaled(Gap, m_scale) - browsingWidth,
+                                 card->width() - scaled(BottomGap, m_scale) - m_deleteButton->width());
+    m_deleteButton->move(deleteX, y);
+    m_editButton->move(deleteX - scaled(Gap, m_scale) - m_editButton->width(), y);
 }
 
 // The memo reaches 5 beyond the text label on the left, the right and the top, and ends level
@@ -236,10 +266,12 @@ void CardActions::setCaptions(bool editing)
 {
     m_editing = editing;
     m_editButton->setText(editing ? QStringLiteral("保存") : QStringLiteral("編集"));
-    m_editButton->setToolTip(editing ? QStringLiteral("保存 (Ctrl+Enter)") : QString());
+    m_editButton->setToolTip(editing ? QStringLiteral("保存 (Ctrl+Enter)") : QStringLiteral("編集 (Enter / F2)"));
     m_deleteButton->setText(editing ? QStringLiteral("キャンセル") : QStringLiteral("削除"));
-    m_deleteButton->setToolTip(editing ? QStringLiteral("キャンセル (Esc)") : QString());
-    m_deleteButton->resize(editing ? 45 : 40, m_deleteButton->height());
-    fitCaption(m_editButton);
-    fitCaption(m_deleteButton);
+    m_deleteButton->setToolTip(editing ? QStringLiteral("キャンセル (Esc)") : QStringLiteral("削除 (Delete)"));
+    m_deleteButton->resize(scaled(editing ? CancelWidth : ButtonWidth, m_scale), m_deleteButton->height());
+    fitCaption(m_editButton, m_scale);
+    fitCaption(m_deleteButton, m_scale);
+    if (const PostCard *card = holder())
+        placeButtons(card);
 }

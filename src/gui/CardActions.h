@@ -97,4 +97,6 @@ private:
     QPropertyAnimation *m_shrink = nullptr;
     QPointer<PostCard> m_shrinking;
     bool m_editing = false;
+    // How much larger than their design the buttons are, for a larger font.
+    qreal m_scale = 1;
 };

@@ -89,6 +89,8 @@ private:
     void PostDblClick();
     void Btn_Del_PostClick();
     void Anm_DeleteFinish();
+    // A link on a card: opened with the desktop.
+    void openLink(const QUrl &url);
     void Itm_SearchClick();
     void Btn_SearchClick();
     void Btn_Search_CloseClick();

@@ -257,3 +257,9 @@ void TFrm_Main::Anm_DeleteFinish()
     }
     m_timeline->removeCard(card);
 }
+
+void TFrm_Main::openLink(const QUrl &url)
+{
+    if (m_platform.openUrl)
+        m_platform.openUrl(url);
+}

@@ -243,6 +243,7 @@ void TFrm_Main::setupTimeline()
     connectGuarded(m_platform, m_timeline, &Timeline::cardEntered, this, &TFrm_Main::Pnl_PostMouseEnter);
     connectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
     connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
+    connectGuarded(m_platform, m_timeline, &Timeline::linkClicked, this, &TFrm_Main::openLink);
     connectGuarded(m_platform, actions->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
     connectGuarded(m_platform, actions->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
     m_watcher = new PostWatcher(this);
@@ -267,7 +268,8 @@ void TFrm_Main::setupLook()
 }
 
 // Ctrl+Enter posts and saves, Escape cancels an edit or closes the search bar, Enter searches,
-// Ctrl+Q closes the window. Tab types a tab into a memo (notes may hold tabs); Ctrl+Tab leaves it.
+// Ctrl+Q closes the window. Tab types a tab into a memo (notes may hold tabs); Ctrl+Tab leaves it,
+// from the compose memo for the top card, where the card keys go on (see Timeline).
 void TFrm_Main::setupKeys()
 {
     auto *keys = new KeyBindings(this);
@@ -279,8 +281,11 @@ void TFrm_Main::setupKeys()
     keys->bind(m_memoEdt, QKeyCombination(Qt::Key_Escape), guarded(&TFrm_Main::Btn_Del_PostClick));
     keys->bind(m_editSearch, QKeyCombination(Qt::Key_Return), guarded(&TFrm_Main::Btn_SearchClick));
     keys->bind(m_editSearch, QKeyCombination(Qt::Key_Escape), guarded(&TFrm_Main::Btn_Search_CloseClick));
-    for (QPlainTextEdit *memo : {m_memoPost, m_memoEdt})
-        keys->bind(memo, Qt::CTRL | Qt::Key_Tab, [memo] { KeyBindings::focusNext(memo); });
+    keys->bind(m_memoPost, Qt::CTRL | Qt::Key_Tab, [this] {
+        if (!m_timeline->focusFirstCard())
+            KeyBindings::focusNext(m_memoPost);
+    });
+    keys->bind(m_memoEdt, Qt::CTRL | Qt::Key_Tab, [this] { KeyBindings::focusNext(m_memoEdt); });
     // The scroll area pages with Page Up and Page Down by itself; Home and End go to either end.
     QScrollBar *scroll = m_timeline->verticalScrollBar();
     keys->bind(m_timeline, QKeyCombination(Qt::Key_Home),

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -30,13 +31,17 @@ QList<int> wrapAt(const QString &text, const QFont &font, qreal width)
     return rows;
 }
 
-// Draws one screen line with its top at the given height.
-void drawRow(QPainter &painter, const QString &text, const QFont &font, qreal width, qreal top)
+// One screen line of the text, laid out on its own with its top at the given height, the links
+// among it in the link format. Colour and underline leave every advance as it was, so the
+// lines break where the fit broke them.
+void layRow(QTextLayout &layout, const QFont &font, qreal width, qreal top,
+            const QList<QTextLayout::FormatRange> &formats = {})
 {
-    QTextLayout layout(text, font);
+    layout.setFont(font);
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
+    layout.setFormats(formats);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid()) {
@@ -44,7 +49,49 @@ void drawRow(QPainter &painter, const QString &text, const QFont &font, qreal wi
         line.setPosition(QPointF(0, top));
     }
     layout.endLayout();
-    layout.draw(&painter, QPointF(0, 0));
+}
+
+// Goes through the screen lines from the top down, as the fit broke them: visit(line index,
+// start in the line, length, top) until it returns false.
+template<typename Visit> void forEachRow(const PostCard::ShownText &shown, qreal lineSpacing, Visit visit)
+{
+    qreal top = 0;
+    for (qsizetype i = 0; i < shown.lines.size(); ++i) {
+        const QList<int> &rows = shown.rows.at(i);
+        if (rows.isEmpty()) {
+            if (!visit(i, 0, shown.lines.at(i).size(), top))
+                return;
+            top += lineSpacing;
+            continue;
+        }
+        qsizetype start = 0;
+        for (int length : rows) {
+            if (!visit(i, start, length, top))
+                return;
+            start += length;
+            top += lineSpacing;
+        }
+    }
+}
+
+// The parts of the links that fall on the screen line from start, of the given length.
+QList<QTextLayout::FormatRange> linkFormats(const QList<links::Link> &found, qsizetype start, qsizetype length,
+                                            const QColor &colour)
+{
+    QList<QTextLayout::FormatRange> formats;
+    for (const links::Link &link : found) {
+        const qsizetype from = std::max(link.start, start);
+        const qsizetype to = std::min(link.start + link.length, start + length);
+        if (from >= to)
+            continue;
+        QTextLayout::FormatRange range;
+        range.start = int(from - start);
+        range.length = int(to - from);
+        range.format.setForeground(colour);
+        range.format.setFontUnderline(true);
+        formats.append(range);
+    }
+    return formats;
 }
 
 // The post's text, drawn screen line by screen line as the card's fit broke it. It is a plain
@@ -59,24 +106,17 @@ protected:
     {
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
-        const qreal lineSpacing = fontMetrics().lineSpacing();
+        const QColor linkColour = palette().color(QPalette::Link);
         const qreal bottom = event->rect().bottom();
-        qreal top = 0;
-        for (qsizetype i = 0; i < m_shown->lines.size() && top <= bottom; ++i) {
-            const QString &line = m_shown->lines.at(i);
-            const QList<int> &rows = m_shown->rows.at(i);
-            if (rows.isEmpty()) {
-                drawRow(painter, line, font(), width(), top);
-                top += lineSpacing;
-                continue;
-            }
-            qsizetype start = 0;
-            for (int length : rows) {
-                drawRow(painter, line.mid(start, length), font(), width(), top);
-                start += length;
-                top += lineSpacing;
-            }
-        }
+        forEachRow(
+            *m_shown, fontMetrics().lineSpacing(), [&](qsizetype i, qsizetype start, qsizetype length, qreal top) {
+                if (top > bottom)
+                    return false;
+                QTextLayout layout(m_shown->lines.at(i).mid(start, length));
+                layRow(layout, font(), width(), top, linkFormats(m_shown->links.at(i), start, length, linkColour));
+                layout.draw(&painter, QPointF(0, 0));
+                return true;
+            });
     }
 
 private:
@@ -122,6 +162,9 @@ PostCard::PostCard(const QString &postId, const QString &text, const QString &da
     m_dateLabelHeight = cardheight::DateLabelHeightFor(QFontMetrics(dateFont).lineSpacing());
     m_dateLabel->setForegroundRole(QPalette::PlaceholderText);
 
+    // Keys act on the focused card, and a pointer over a link shows a hand.
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     setText(text);
 }
 
@@ -146,6 +189,9 @@ void PostCard::setText(const QString &text)
     const QStringList lines = cardheight::CardLines(text);
     m_textLabel->setText(lines.join(u'\n'));
     m_shown = measured(lines, m_textLabel->font());
+    m_shown.links.reserve(m_shown.lines.size());
+    for (const QString &line : std::as_const(m_shown.lines))
+        m_shown.links.append(links::Find(line));
     m_textLabel->update();
 }
 
@@ -190,10 +236,50 @@ void PostCard::resizeEvent(QResizeEvent *)
     m_dateLabel->setGeometry(text.x(), text.bottom() + 1, text.width(), m_dateLabelHeight);
 }
 
+QString PostCard::linkAt(const QPoint &pos) const
+{
+    if (m_textLabel->isHidden() || !m_textLabel->geometry().contains(pos))
+        return {};
+    const QPointF inLabel = pos - m_textLabel->pos();
+    QString found;
+    forEachRow(m_shown, m_textLabel->fontMetrics().lineSpacing(),
+               [&](qsizetype i, qsizetype start, qsizetype length, qreal top) {
+                   if (inLabel.y() >= top + m_textLabel->fontMetrics().lineSpacing())
+                       return true;
+                   if (inLabel.y() < top)
+                       return false;
+                   QTextLayout layout(m_shown.lines.at(i).mid(start, length));
+                   layRow(layout, m_textLabel->font(), m_textLabel->width(), 0);
+                   const QTextLine line = layout.lineAt(0);
+                   if (inLabel.x() >= line.naturalTextWidth())
+                       return false;
+                   const int cursor = line.xToCursor(inLabel.x(), QTextLine::CursorOnCharacter);
+                   const links::Link link = links::At(m_shown.links.at(i), start + cursor);
+                   found = m_shown.lines.at(i).mid(link.start, link.length);
+                   return false;
+               });
+    return found;
+}
+
+void PostCard::mouseMoveEvent(QMouseEvent *event)
+{
+    if (linkAt(event->position().toPoint()).isEmpty())
+        unsetCursor();
+    else
+        setCursor(Qt::PointingHandCursor);
+    QFrame::mouseMoveEvent(event);
+}
+
 void PostCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palettes::CardBorder(palette()));
     painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    // The keyboard's card: a frame in the selection colour just inside the border.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+    }
 }

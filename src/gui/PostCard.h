@@ -1,6 +1,8 @@
 // One post in the timeline: a white panel with the post's text and, below it, its date.
 #pragma once
 
+#include "links.h"
+
 #include <QFrame>
 #include <QList>
 #include <QStringList>
@@ -42,17 +44,23 @@ public:
     // The height fitToWidth would give the card for another text, leaving the card as it is.
     int heightFor(const QString &text, int cardWidth) const;
 
+    // The address of the link under a point of the card, or nothing.
+    QString linkAt(const QPoint &pos) const;
+
     // The text as shown: its lines, each line's width on one line, and where the fit broke the
-    // lines wider than the label (the lengths of their screen lines; none for a line that fits).
+    // lines wider than the label (the lengths of their screen lines; none for a line that fits),
+    // and the links of each line.
     struct ShownText
     {
         QStringList lines;
         QList<qreal> widths;
         QList<QList<int>> rows;
+        QList<QList<links::Link>> links;
     };
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

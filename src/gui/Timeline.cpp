@@ -2,15 +2,21 @@
 
 #include "CardActions.h"
 #include "PostCard.h"
+#include "cardheight.h"
+#include "cardkeys.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -22,6 +28,11 @@ constexpr int SideMargin = 15;
 constexpr int TopMargin = 5;
 constexpr int Spacing = 4;
 constexpr int LoadButtonHeight = 20;
+
+void copyText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
 
 // The design's 20, or more where the button's font needs it: the text and the frame around it.
 int loadButtonHeight(const QPushButton *button)
@@ -143,22 +154,138 @@ void Timeline::setCardText(PostCard *card, const QString &text)
 
 // コピー puts the post's whole text on the clipboard; 編集 and 削除 are the card's buttons,
 // which the pointer has just brought onto the card.
-void Timeline::showCardMenu(PostCard *card, const QPoint &globalPos)
+void Timeline::showCardMenu(PostCard *card, const QPoint &globalPos, const QString &link)
 {
     emit cardEntered(card);
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("Menu_Post"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("コピー"), this,
-                    [text = card->text()] { QGuiApplication::clipboard()->setText(text); });
+    if (!link.isEmpty()) {
+        menu->addAction(QStringLiteral("リンクを開く"), this, [this, link] { emit linkClicked(QUrl(link)); });
+        menu->addAction(QStringLiteral("リンクをコピー"), this, [link] { copyText(link); });
+        menu->addSeparator();
+    }
+    menu->addAction(QStringLiteral("コピー"), this, [text = card->text()] { copyText(text); });
     const bool onCard = !m_actions->isEditing() && m_actions->holder() == card;
     menu->addAction(QStringLiteral("編集"), m_actions->editButton(), &QToolButton::click)->setEnabled(onCard);
     menu->addAction(QStringLiteral("削除"), m_actions->deleteButton(), &QToolButton::click)->setEnabled(onCard);
     menu->popup(globalPos);
 }
 
+// The keys of a focused card do what its buttons and its menu do, on the card first made the
+// buttons' card as the pointer would. While a post is edited its memo holds the keys that save
+// and cancel, so a card's Enter and Delete stay out of it.
+bool Timeline::cardKey(PostCard *card, const QKeyEvent *event)
+{
+    const qsizetype index = m_cards.indexOf(card);
+    switch (cardkeys::Of(event)) {
+    case cardkeys::Action::None:
+        return false;
+    case cardkeys::Action::Edit:
+    case cardkeys::Action::Delete:
+        if (m_actions->isEditing())
+            return false;
+        emit cardEntered(card);
+        if (m_actions->target() == card) {
+            QToolButton *button =
+                cardkeys::Of(event) == cardkeys::Action::Edit ? m_actions->editButton() : m_actions->deleteButton();
+            button->click();
+        }
+        return true;
+    case cardkeys::Action::Copy:
+        copyText(card->text());
+        return true;
+    case cardkeys::Action::Menu:
+        showCardMenu(card, card->mapToGlobal(QPoint(cardheight::Padding, cardheight::Padding)));
+        return true;
+    case cardkeys::Action::Previous:
+        if (index <= 0)
+            return false;
+        focusCard(index - 1, Qt::BacktabFocusReason);
+        return true;
+    case cardkeys::Action::Next:
+        if (index < 0 || index + 1 >= m_cards.size())
+            return false;
+        focusCard(index + 1, Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool Timeline::focusFirstCard()
+{
+    flush();
+    if (m_cards.isEmpty())
+        return false;
+    focusCard(0, Qt::TabFocusReason);
+    return true;
+}
+
+void Timeline::focusCard(qsizetype index, Qt::FocusReason reason)
+{
+    PostCard *card = m_cards.at(index);
+    // Only the cards in view are shown, and a hidden widget takes no focus: the card comes into
+    // view first, from where its place says it is.
+    if (card->isHidden() && m_tops.size() == m_cards.size() + 1) {
+        const int half = card->height() / 2;
+        ensureVisible(0, m_tops.at(index) + half, 0, half + Spacing);
+    }
+    card->setFocus(reason);
+}
+
+bool Timeline::focusNextPrevChild(bool next)
+{
+    QWidget *focused = QApplication::focusWidget();
+    const qsizetype index = m_cards.indexOf(qobject_cast<PostCard *>(focused));
+    if (index >= 0) {
+        if (next && index + 1 < m_cards.size())
+            focusCard(index + 1, Qt::TabFocusReason);
+        else if (next)
+            m_loadButton->setFocus(Qt::TabFocusReason);
+        else if (index > 0)
+            focusCard(index - 1, Qt::BacktabFocusReason);
+        else
+            setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    if (focused == this && next && focusFirstCard())
+        return true;
+    if (focused == m_loadButton) {
+        if (next)
+            focusAfterTimeline();
+        else if (!m_cards.isEmpty())
+            focusCard(m_cards.size() - 1, Qt::BacktabFocusReason);
+        else
+            setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QScrollArea::focusNextPrevChild(next);
+}
+
+// The cards sit in the focus chain in the order they were made, not shown: past the load-more
+// button Tab goes on with what follows the timeline.
+void Timeline::focusAfterTimeline()
+{
+    for (QWidget *next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+        if (!isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void Timeline::removeCard(PostCard *card)
 {
+    // The keyboard stays on the list: on the card below, or the one above.
+    if (card->hasFocus()) {
+        const qsizetype index = m_cards.indexOf(card);
+        if (index + 1 < m_cards.size())
+            focusCard(index + 1, Qt::OtherFocusReason);
+        else if (index > 0)
+            focusCard(index - 1, Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     m_actions->takeHome(card);
     m_cards.removeOne(card);
     m_byId.remove(card->postId());
@@ -171,6 +298,8 @@ void Timeline::removeCard(PostCard *card)
 
 void Timeline::clear()
 {
+    if (qobject_cast<PostCard *>(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
     m_actions->takeHome();
     for (qsizetype i = m_cards.size() - 1; i >= 0; --i)
         delete m_cards.at(i);
@@ -345,15 +474,51 @@ bool Timeline::eventFilter(QObject *watched, QEvent *event)
                 m_resized.append(card);
             break;
         case QEvent::Enter:
-        case QEvent::MouseButtonPress:
             emit cardEntered(card);
             break;
-        case QEvent::MouseButtonDblClick:
-            emit cardDoubleClicked(card);
+        case QEvent::MouseButtonPress: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            m_pressedLink = mouse->button() == Qt::LeftButton ? card->linkAt(mouse->position().toPoint()) : QString();
+            emit cardEntered(card);
             break;
-        case QEvent::ContextMenu:
-            showCardMenu(card, static_cast<QContextMenuEvent *>(event)->globalPos());
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QString link = std::exchange(m_pressedLink, QString());
+            if (mouse->button() == Qt::LeftButton && !link.isEmpty() &&
+                card->linkAt(mouse->position().toPoint()) == link)
+                emit linkClicked(QUrl(link));
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            // The first click has opened the link; a double-click edits only off the links.
+            m_pressedLink.clear();
+            if (card->linkAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isEmpty())
+                emit cardDoubleClicked(card);
+            break;
+        case QEvent::ContextMenu: {
+            const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+            showCardMenu(card, menuEvent->globalPos(),
+                         menuEvent->reason() == QContextMenuEvent::Mouse ? card->linkAt(menuEvent->pos()) : QString());
             return true;
+        }
+        case QEvent::ShortcutOverride:
+            // The card's own keys come before any shortcut of the window; a key the edit memo on
+            // the card leaves alone is not the card's.
+            if (card->hasFocus() && cardkeys::Of(static_cast<QKeyEvent *>(event)) != cardkeys::Action::None) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (card->hasFocus() && cardKey(card, static_cast<QKeyEvent *>(event)))
+                return true;
+            break;
+        case QEvent::FocusIn:
+            // A card reached by the keyboard comes into view; one clicked already is.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+                ensureWidgetVisible(card, 0, Spacing);
+            break;
         case QEvent::Leave: {
             // Qt tells the list nothing when the pointer goes from a card to the gap beside it.
             const QPoint pointer = m_content->mapFromGlobal(QCursor::pos());

@@ -8,7 +8,9 @@
 
 class CardActions;
 class PostCard;
+class QKeyEvent;
 class QPushButton;
+class QUrl;
 
 class Timeline : public QScrollArea
 {
@@ -47,6 +49,9 @@ public:
     void removeCard(PostCard *card);
     void clear();
 
+    // Gives the keyboard to the top card; false when there is none.
+    bool focusFirstCard();
+
     // Cards added while a batch lives go in together: one placement, one repaint, so a load
     // costs what it adds and not what is already shown.
     class Batch
@@ -69,10 +74,14 @@ signals:
     void cardDoubleClicked(PostCard *card);
     // The pointer came onto the timeline's own background, outside every card.
     void backgroundEntered();
+    // A link on a card was clicked, or opened from its menu.
+    void linkClicked(const QUrl &url);
 
 protected:
     bool viewportEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab goes through the cards from the top down, then to the load-more button.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void flush();
@@ -86,7 +95,11 @@ private:
     void placeInView();
     void placeHidden();
     void placeEnd();
-    void showCardMenu(PostCard *card, const QPoint &globalPos);
+    // The menu of a card; the link items only where the pointer is on a link.
+    void showCardMenu(PostCard *card, const QPoint &globalPos, const QString &link = {});
+    bool cardKey(PostCard *card, const QKeyEvent *event);
+    void focusCard(qsizetype index, Qt::FocusReason reason);
+    void focusAfterTimeline();
 
     QWidget *m_content;
     QPushButton *m_loadButton;
@@ -106,4 +119,6 @@ private:
     QList<PostCard *> m_pendingInserted; // in m_cards already, still hidden
     bool m_placePending = false;
     int m_batchDepth = 0;
+    // The link the left button went down on: a click opens it when the button comes up there.
+    QString m_pressedLink;
 };

@@ -49,6 +49,8 @@ private slots:
     void searchBar_holdsItsText();
     void menuBar_showsEveryItem_data();
     void menuBar_showsEveryItem();
+    void cardButtons_growWithFont_data();
+    void cardButtons_growWithFont();
 
 private:
     void scaleFontTable();
@@ -216,6 +218,47 @@ void tst_FontSizes::menuBar_showsEveryItem()
         QVERIFY2(place.width() > QFontMetrics(bar->font()).horizontalAdvance(action->text()),
                  qPrintable(action->text()));
     }
+}
+
+void tst_FontSizes::cardButtons_growWithFont_data()
+{
+    scaleFontTable();
+}
+
+// The edit and delete buttons keep their design places and sizes with the default font; with a
+// larger one they grow with their captions, side by side inside the card, browsing and editing.
+void tst_FontSizes::cardButtons_growWithFont()
+{
+    QFETCH(qreal, scale);
+    start(scale);
+    auto *card = child<PostCard>(QStringLiteral("Pnl_Post_") + ThreeLinesId);
+    auto *edit = child<QToolButton>(QStringLiteral("Btn_Edt_Post"));
+    auto *remove = child<QToolButton>(QStringLiteral("Btn_Del_Post"));
+    enter(card);
+    const int width = card->width();
+    const int height = card->height();
+    if (scale == 1) {
+        QCOMPARE(edit->geometry(), QRect(width - 100, height - 25, 40, 20));
+        QCOMPARE(remove->geometry(), QRect(width - 50, height - 25, 40, 20));
+    } else {
+        QVERIFY(edit->height() > 20);
+        QVERIFY(edit->font().pixelSize() > 10);
+    }
+    for (bool editing : {false, true}) {
+        if (editing)
+            QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(m_window->state().EditMode, editing);
+        for (const QToolButton *button : {edit, remove}) {
+            const QFontMetrics metrics(button->font());
+            QVERIFY2(button->width() > metrics.horizontalAdvance(button->text()), qPrintable(button->text()));
+            QVERIFY2(button->height() > metrics.height(), qPrintable(button->text()));
+            QVERIFY2(card->rect().contains(button->geometry()), qPrintable(button->text()));
+        }
+        QVERIFY(edit->geometry().right() < remove->x());
+        QCOMPARE(edit->y(), remove->y());
+    }
+    if (scale == 1)
+        QCOMPARE(remove->geometry(), QRect(width - 50, height - 25, 45, 20));
 }
 
 QTEST_MAIN(tst_FontSizes)
