@@ -61,7 +61,7 @@ QPushButton *addButton(QWidget *parent, const QString &name, const QString &text
 // The top row's right part follows the window's width: Text出力 keeps its distance to the right
 // edge, and the filter takes what is left between 全期間 and it.
 constexpr int OptRightMargin = 14;
-constexpr int Gap = 6;
+constexpr int ControlGap = 6;
 
 } // namespace
 
@@ -256,8 +256,9 @@ void TFrm_Viewer::showCount()
 
 void TFrm_Viewer::placeTopRow()
 {
-    m_btnOpt->move(std::max(m_btnAllDays->geometry().right() + 1 + Gap, width() - OptRightMargin - m_btnOpt->width()),
-                   m_btnOpt->y());
-    const int filterLeft = m_btnAllDays->geometry().right() + 1 + Gap;
-    m_editFilter->setGeometry(filterLeft, 9, std::max(0, m_btnOpt->x() - Gap - filterLeft), 29);
+    m_btnOpt->move(
+        std::max(m_btnAllDays->geometry().right() + 1 + ControlGap, width() - OptRightMargin - m_btnOpt->width()),
+        m_btnOpt->y());
+    const int filterLeft = m_btnAllDays->geometry().right() + 1 + ControlGap;
+    m_editFilter->setGeometry(filterLeft, 9, std::max(0, m_btnOpt->x() - ControlGap - filterLeft), 29);
 }
