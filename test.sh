@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, compiles everything optimised with warnings as errors, then builds
-# the tests under AddressSanitizer, LeakSanitizer and UBSan and runs every one of them headless.
+# Installs what is missing, compiles the program optimised by GCC with warnings as errors, then
+# builds the program and its tests by clang under AddressSanitizer, LeakSanitizer and UBSan (with
+# warnings as errors too) and runs every test once, headless.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-nobrisk_install_deps
+nobrisk_install_deps clang lld
 
 export QT_QPA_PLATFORM=offscreen
 
-echo "== compile, optimised, warnings as errors (build-test)"
-nobrisk_preset werror
-echo "== build under AddressSanitizer, LeakSanitizer and UBSan (build-asan)"
+echo "== the program, optimised by GCC, warnings as errors (build-test)"
+nobrisk_preset werror --target nobrisk
+echo "== everything by clang under AddressSanitizer, LeakSanitizer and UBSan (build-asan)"
 nobrisk_preset asan
 echo "== tests under the sanitizers"
-ctest --preset asan --parallel "$(nproc)"
+# Twice as many tests as cores: the window tests spend most of their time waiting on timers,
+# animations and the processes they start.
+ctest --preset asan --parallel "$(($(nproc) * 2))"

@@ -124,9 +124,12 @@ void benchViewer(const QString &exeDir, const QString &postDir, const QDate &fir
               allDays->click();
               QApplication::processEvents();
           }));
-    for (const auto &[what, word] : {std::pair("\"zzz\", matches none", QStringLiteral("zzz")),
-                                     std::pair("\"second\", matches half", QStringLiteral("second")),
-                                     std::pair("\"日\", one Japanese character", QStringLiteral("日"))}) {
+    for (const auto &keystroke : {std::pair("\"zzz\", matches none", QStringLiteral("zzz")),
+                                  std::pair("\"second\", matches half", QStringLiteral("second")),
+                                  std::pair("\"日\", one Japanese character", QStringLiteral("日"))}) {
+        // Plain names, not a structured binding: clang 14 cannot capture one in the lambdas below.
+        const char *what = keystroke.first;
+        const QString &word = keystroke.second;
         const QString folded = rowfilter::Words(word).first();
         qsizetype shown = 0;
         std::printf("  keystroke %s:\n", what);

@@ -17,8 +17,11 @@ nobrisk_install_deps() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# nobrisk_preset <preset>: configures and builds one of the builds of CMakePresets.json.
+# nobrisk_preset <preset> [build options...]: configures and builds one of the builds of
+# CMakePresets.json, for example only one target with --target <name>.
 nobrisk_preset() {
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" --parallel "$(nproc)"
+    local preset=$1
+    shift
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" --parallel "$(nproc)" "$@"
 }
