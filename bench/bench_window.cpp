@@ -486,8 +486,9 @@ void benchLiveFolder(const QString &exeDir, const QString &postDir)
     timer.start();
     while (cardCount(*window) == shown && timer.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    std::printf("  1 file through the folder's notification: shown after %.1f ms (%d ms of it collecting)\n",
-                msSince(timer), PostWatcher::CollectMs);
+    std::printf(
+        "  1 file through the folder's notification: shown after %.1f ms (changes are collected for about %d ms)\n",
+        msSince(timer), PostWatcher::CollectMs);
 }
 
 void benchLongPost(const QString &exeDir)
