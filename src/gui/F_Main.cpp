@@ -120,15 +120,33 @@ void TFrm_Main::FormResize()
 // The viewer is made once and kept with its dates; it always reads the current post folder.
 TFrm_Viewer *TFrm_Main::viewer()
 {
-    if (!m_frmViewer)
+    if (!m_frmViewer) {
         m_frmViewer = new TFrm_Viewer(
             m_platform, [this] { return m_state.PostDir; }, this);
+        // Modal to the main window alone: the tray icon, a window of its own, still answers
+        // while the viewer is open.
+        m_frmViewer->setWindowModality(Qt::WindowModal);
+    }
     return m_frmViewer;
 }
 
 void TFrm_Main::Menu_ViewerClick()
 {
+    // Asked for again from the tray while open: the open viewer comes to the front.
+    if (m_frmViewer && m_frmViewer->isVisible()) {
+        m_frmViewer->raise();
+        m_frmViewer->activateWindow();
+        return;
+    }
     viewer()->exec();
+}
+
+// The main window takes no input while the viewer is open; a command that wants the window
+// (the tray, a second start) closes the viewer first.
+void TFrm_Main::closeViewer()
+{
+    if (m_frmViewer && m_frmViewer->isVisible())
+        m_frmViewer->reject();
 }
 
 // Every day of the folder in the viewer, narrowed by the search text; the timeline and its
@@ -384,6 +402,7 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    closeViewer();
     // A failed write is shown, and the window closes all the same: the user must always be
     // able to end the program.
     Guarded(m_platform, [this] { FormClose(); });
@@ -432,6 +451,7 @@ void TFrm_Main::showAndRaise()
 
 void TFrm_Main::toggle()
 {
+    closeViewer();
     if (isVisible() && !isMinimized() && isActiveWindow())
         hide();
     else
@@ -440,6 +460,7 @@ void TFrm_Main::toggle()
 
 void TFrm_Main::showNew()
 {
+    closeViewer();
     showAndRaise();
     m_memoPost->setFocus();
 }

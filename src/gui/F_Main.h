@@ -145,6 +145,7 @@ private:
     CardActions *actions() const;
     QString settingsPath() const;
     TFrm_Viewer *viewer();
+    void closeViewer();
 
     // The window's own state beside the design's.
     Platform m_platform;

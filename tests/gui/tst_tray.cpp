@@ -8,10 +8,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +35,8 @@ private slots:
     void programClose_alwaysEnds();
     void iconClick_togglesWindow();
     void newNote_showsWindowWithMemoFocused();
+    void trayWhileViewerOpen_data();
+    void trayWhileViewerOpen();
     void setting_readFromFile();
 
 private:
@@ -166,6 +171,43 @@ void tst_Tray::newNote_showsWindowWithMemoFocused()
 
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_window->focusWidget(), m_window->findChild<QWidget *>(u"Memo_Post"_s));
+}
+
+void tst_Tray::trayWhileViewerOpen_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("viewerOpen");
+    QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("memoFocused");
+    QTest::addColumn<bool>("settingsWritten");
+    QTest::newRow("新しいメモ closes the viewer") << u"Itm_TrayNew"_s << false << true << true << false;
+    QTest::newRow("ビューワー keeps the one open") << u"Itm_TrayViewer"_s << true << true << false << false;
+    QTest::newRow("終了 ends both") << u"Itm_TrayQuit"_s << false << false << false << true;
+}
+
+// The viewer is modal to the main window only, so the tray still answers while it is open.
+void tst_Tray::trayWhileViewerOpen()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, viewerOpen);
+    startWithTray(true);
+    m_window->findChild<QWidget *>(u"Btn_Post"_s)->setFocus();
+    Qt::WindowModality modality = Qt::NonModal;
+    bool openAfter = false;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        auto *viewer = m_window->findChild<QDialog *>(u"Frm_Viewer"_s);
+        modality = viewer->windowModality();
+        trayAction(item)->trigger();
+        openAfter = viewer->isVisible();
+        viewer->reject();
+    });
+    m_window->findChild<QAction *>(u"Menu_Viewer"_s)->trigger();
+
+    QCOMPARE(modality, Qt::WindowModal);
+    QCOMPARE(openAfter, viewerOpen);
+    QTEST(m_window->isVisible(), "windowShown");
+    QTEST(m_window->focusWidget() == m_window->findChild<QWidget *>(u"Memo_Post"_s), "memoFocused");
+    QTEST(QFile::exists(iniPath()), "settingsWritten");
 }
 
 void tst_Tray::setting_readFromFile()
