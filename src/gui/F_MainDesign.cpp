@@ -300,10 +300,12 @@ void TFrm_Main::setupKeys()
     addAction(quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    // F10 opens the first menu, as on other desktops; arrows and Enter go on from there.
+    // F10 opens the first menu, as on other desktops; arrows and Enter go on from there. The
+    // bar's access keys (Alt+S 設定, Alt+V ビューワー, Alt+F フォルダ選択) stand in for
+    // mnemonics: the Japanese captions stay as they are, with no letter to underline.
     auto *menuKey = new QAction(this);
     menuKey->setObjectName(QStringLiteral("Act_MenuBar"));
-    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::ALT | Qt::Key_S)});
     menuKey->setShortcutContext(Qt::WindowShortcut);
     addAction(menuKey);
     connect(menuKey, &QAction::triggered, this,
@@ -311,10 +313,14 @@ void TFrm_Main::setupKeys()
 
     // An action directly on the bar shows no shortcut, so its tooltip names it; the window
     // holds it too, as the bar may be hidden.
-    m_menuViewer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    m_menuViewer->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), QKeySequence(Qt::ALT | Qt::Key_V)});
     m_menuViewer->setShortcutContext(Qt::WindowShortcut);
     m_menuViewer->setToolTip(QStringLiteral("ビューワーを開く (Ctrl+Shift+V)"));
     addAction(m_menuViewer);
+    m_menuSelectDir->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
+    m_menuSelectDir->setShortcutContext(Qt::WindowShortcut);
+    m_menuSelectDir->setToolTip(QStringLiteral("フォルダ選択 (Alt+F)"));
+    addAction(m_menuSelectDir);
     m_itmSearch->setToolTip(QStringLiteral("ポスト検索 (Ctrl+F)"));
 
     m_btnPost->setToolTip(QStringLiteral("投稿 (Ctrl+Enter)"));

@@ -4,11 +4,13 @@
 #include "F_Viewer.h"
 #include "store.h"
 #include "testutil.h"
+#include "windowbounds.h"
 #include "windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -30,6 +32,7 @@ private slots:
 
     void f10_opensSettingMenu();
     void ctrlShiftV_opensViewer();
+    void accessKeys_reachTheBar();
     void viewerShortcut_isNamed();
     void tab_leavesViewerGrid();
     void pagingKeys_scrollTimeline_data();
@@ -89,6 +92,35 @@ void tst_MenuKeys::ctrlShiftV_opensViewer()
     QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
 
     QCOMPARE(seen, u"ポストビューワー"_s);
+}
+
+// Alt and a letter reach each item of the bar, as mnemonics would.
+void tst_MenuKeys::accessKeys_reachTheBar()
+{
+    TFrm_Main &window = start();
+    auto *setting = window.findChild<QMenu *>(u"Menu_Setting"_s);
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), setting);
+    QTest::keyClick(setting, Qt::Key_Escape);
+    QTRY_VERIFY(!setting->isVisible());
+
+    QString seen;
+    QTimer::singleShot(0, &window, [&window, &seen] {
+        auto *viewer = window.findChild<TFrm_Viewer *>();
+        seen = viewer && viewer->isVisible() ? viewer->windowTitle() : u"(no viewer)"_s;
+        if (viewer)
+            viewer->reject();
+    });
+    QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(seen, u"ポストビューワー"_s);
+
+    const QString other = m_dir->path() + u"/Other"_s;
+    QVERIFY(QDir().mkpath(other));
+    m_platform.record->folderAnswer = other;
+    QApplication::setActiveWindow(&window); // back from the viewer
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(window.windowTitle(), windowbounds::MainCaption(other));
+    QCOMPARE(window.findChild<QAction *>(u"Menu_SelectDir"_s)->toolTip(), u"フォルダ選択 (Alt+F)"_s);
 }
 
 void tst_MenuKeys::viewerShortcut_isNamed()
