@@ -17,10 +17,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # Written out rather than left to dpkg-shlibdeps, so the package is the same with or without
 # dpkg-dev on the building machine; the versions are those dpkg-shlibdeps finds on Debian 12.
-# Qt finds no display without its platform plugins.
+# Qt finds no display without its platform plugins, and draws the SVG icon only with libqt6svg6's.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 5.2), \
 libqt6core6 (>= 6.4.0), libqt6dbus6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), \
-qt6-qpa-plugins")
+qt6-qpa-plugins, libqt6svg6")
 # Qt's own dialogs in Japanese, and a font that has the Japanese of the window.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk")
 include(CPack)

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QLockFile>
 #include <QStyle>
 #include <QStyleFactory>
@@ -125,6 +126,10 @@ int runWindow(int argc, char *argv[], const commandline::Command &command)
     QApplication::setApplicationName(QStringLiteral("Nobrisk"));
     // Desktops match the windows to the desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("nobrisk"));
+    // An installed copy takes the icon theme's; a build or a portable copy the one built in, so
+    // that its windows and its tray icon show it too (both need Qt's SVG plugins).
+    QGuiApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("nobrisk"), QIcon(QStringLiteral(":/icons/nobrisk.svg"))));
     installJapanese(app);
 
     // One look whatever the desktop's theme; the window applies the colour scheme.
