@@ -40,6 +40,9 @@ private slots:
 
 private:
     TFrm_Main &start();
+    // Presses the key in the window and returns the caption of the viewer it opened, or
+    // "(no viewer)".
+    static QString viewerSeenAfter(TFrm_Main &window, Qt::Key key, Qt::KeyboardModifiers modifiers);
 };
 
 void tst_MenuKeys::init()
@@ -58,6 +61,24 @@ TFrm_Main &tst_MenuKeys::start()
     TFrm_Main &window = showWindow();
     QApplication::setActiveWindow(&window);
     return window;
+}
+
+QString tst_MenuKeys::viewerSeenAfter(TFrm_Main &window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QString seen = u"(no viewer)"_s;
+    // The viewer is modal: look at it from inside its own event loop, then close it. The timer
+    // dies with this call, so a key that opens nothing leaves nothing behind.
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, &window, [&window, &seen] {
+        if (auto *viewer = window.findChild<TFrm_Viewer *>(); viewer && viewer->isVisible()) {
+            seen = viewer->windowTitle();
+            viewer->reject();
+        }
+    });
+    look.start(0);
+    QTest::keyClick(&window, key, modifiers);
+    return seen;
 }
 
 void tst_MenuKeys::f10_opensSettingMenu()
@@ -80,18 +101,7 @@ void tst_MenuKeys::f10_opensSettingMenu()
 void tst_MenuKeys::ctrlShiftV_opensViewer()
 {
     TFrm_Main &window = start();
-    QString seen;
-    // The viewer is modal: look at it from inside its own event loop, then close it.
-    QTimer::singleShot(0, &window, [&window, &seen] {
-        auto *viewer = window.findChild<TFrm_Viewer *>();
-        seen = viewer && viewer->isVisible() ? viewer->windowTitle() : u"(no viewer)"_s;
-        if (viewer)
-            viewer->reject();
-    });
-
-    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-
-    QCOMPARE(seen, u"ポストビューワー"_s);
+    QCOMPARE(viewerSeenAfter(window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier), u"ポストビューワー"_s);
 }
 
 // Alt and a letter reach each item of the bar, as mnemonics would.
@@ -104,15 +114,7 @@ void tst_MenuKeys::accessKeys_reachTheBar()
     QTest::keyClick(setting, Qt::Key_Escape);
     QTRY_VERIFY(!setting->isVisible());
 
-    QString seen;
-    QTimer::singleShot(0, &window, [&window, &seen] {
-        auto *viewer = window.findChild<TFrm_Viewer *>();
-        seen = viewer && viewer->isVisible() ? viewer->windowTitle() : u"(no viewer)"_s;
-        if (viewer)
-            viewer->reject();
-    });
-    QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
-    QCOMPARE(seen, u"ポストビューワー"_s);
+    QCOMPARE(viewerSeenAfter(window, Qt::Key_V, Qt::AltModifier), u"ポストビューワー"_s);
 
     const QString other = m_dir->path() + u"/Other"_s;
     QVERIFY(QDir().mkpath(other));
