@@ -126,10 +126,10 @@ int runWindow(int argc, char *argv[], const commandline::Command &command)
     QApplication::setApplicationName(QStringLiteral("Nobrisk"));
     // Desktops match the windows to the desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("nobrisk"));
-    // An installed copy takes the icon theme's; a build or a portable copy the one built in, so
-    // that its windows and its tray icon show it too (both need Qt's SVG plugins).
-    QGuiApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("nobrisk"), QIcon(QStringLiteral(":/icons/nobrisk.svg"))));
+    // The icon built in, the same as the installed one, so that a build or a portable copy
+    // shows it on its windows and in the tray too (drawn by Qt's SVG plugins). Not looked up in
+    // the icon theme: the first lookup reads the theme's folders, five times the cost of this.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nobrisk.svg")));
     installJapanese(app);
 
     // One look whatever the desktop's theme; the window applies the colour scheme.

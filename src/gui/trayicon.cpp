@@ -14,7 +14,7 @@ TrayIcon::TrayIcon(TFrm_Main *window)
 {
     m_icon->setObjectName(QStringLiteral("Tray"));
     m_menu->setObjectName(QStringLiteral("Menu_Tray"));
-    QIcon icon = QIcon::fromTheme(QStringLiteral("nobrisk"), QGuiApplication::windowIcon());
+    QIcon icon = QGuiApplication::windowIcon();
     if (icon.isNull())
         icon = window->style()->standardIcon(QStyle::SP_FileIcon);
     m_icon->setIcon(icon);
