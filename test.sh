@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-nobrisk_install_deps clang lld
+# clang's sanitizer runtimes come in libclang-rt-14-dev; the install test reads the executable's
+# symbols with file.
+nobrisk_install_deps clang lld libclang-rt-14-dev file
 
 export QT_QPA_PLATFORM=offscreen
 

@@ -59,6 +59,8 @@ if command -v man >/dev/null; then
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
         fail "man cannot format nobrisk.1: $warnings"
     [ -z "$warnings" ] || fail "man warns about nobrisk.1: $warnings"
+else
+    echo "skipped: man's own check of nobrisk.1 (man is not installed; package man-db)"
 fi
 
 # The copyright file in the machine-readable format, and a changelog entry for this version.
@@ -101,5 +103,7 @@ if command -v dpkg-deb >/dev/null && [ -f "$build/CPackConfig.cmake" ]; then
     *) fail "the package's executable is not stripped" ;;
     esac
     dpkg-deb -f "$deb" Depends | grep -q 'libqt6dbus6' || fail "the package does not depend on Qt's D-Bus library"
+else
+    echo "skipped: the Debian package (dpkg-deb or CPack's configuration is missing)"
 fi
 echo "installed: $(echo "$installed" | tr '\n' ' ')"
