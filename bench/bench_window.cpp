@@ -1,9 +1,9 @@
 #include "bench_window.h"
 
-#include "CardActions.h"
+#include "cardactions.h"
 #include "F_Main.h"
-#include "PostCard.h"
-#include "Timeline.h"
+#include "postcard.h"
+#include "timeline.h"
 #include "memotext.h"
 #include "postwatcher.h"
 #include "settings.h"

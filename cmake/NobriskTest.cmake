@@ -1,8 +1,13 @@
-# nobrisk_add_test(<name> LIBS <targets...>): builds <name>.cpp next to the calling
-# CMakeLists into a QtTest program and registers it with CTest, headless.
+# nobrisk_add_test(<name> [ROOM <folder>] LIBS <targets...>): builds <name>.cpp, next to the
+# calling CMakeLists or in its folder <folder>, into a QtTest program and registers it with CTest,
+# headless.
 function(nobrisk_add_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    add_executable(${name} ${name}.cpp)
+    cmake_parse_arguments(ARG "" "ROOM" "LIBS" ${ARGN})
+    if(ARG_ROOM)
+        add_executable(${name} ${ARG_ROOM}/${name}.cpp)
+    else()
+        add_executable(${name} ${name}.cpp)
+    endif()
     target_link_libraries(${name} PRIVATE nobrisk_options nobrisk_testutil Qt6::Test ${ARG_LIBS})
     # A window test reuses the window headers' precompiled set, any other test the core one.
     if(NOBRISK_PCH)

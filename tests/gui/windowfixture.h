@@ -4,7 +4,7 @@
 #pragma once
 
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "cardorder.h"
 #include "store.h"
 #include "testplatform.h"

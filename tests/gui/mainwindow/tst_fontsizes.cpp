@@ -2,7 +2,7 @@
 // its design sizes and the card heights of the rule; with a font twice as large nothing overlaps
 // and no text is cut.
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "cardheight.h"
 #include "store.h"
 #include "testplatform.h"

@@ -1,9 +1,9 @@
 // The main window's card actions: the hover buttons, editing a post in place, and deleting it.
 #include "F_Main.h"
 
-#include "CardActions.h"
-#include "PostCard.h"
-#include "Timeline.h"
+#include "cardactions.h"
+#include "postcard.h"
+#include "timeline.h"
 #include "cardheight.h"
 #include "draftautosave.h"
 #include "guard.h"

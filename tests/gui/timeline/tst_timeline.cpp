@@ -1,7 +1,7 @@
 // The timeline: which posts get a card, their order, their names and their heights.
 #include "F_Main.h"
-#include "PostCard.h"
-#include "Timeline.h"
+#include "postcard.h"
+#include "timeline.h"
 #include "cardheight.h"
 #include "errors.h"
 #include "settings.h"

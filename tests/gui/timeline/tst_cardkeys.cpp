@@ -1,7 +1,7 @@
 // A post card by keyboard (reached from the compose memo, keys that edit, delete, copy and open its
 // menu) and the links in its text (shown as links, opened with the desktop, in the card's menu).
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "cardheight.h"
 #include "store.h"
 #include "testplatform.h"

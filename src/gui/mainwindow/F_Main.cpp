@@ -2,10 +2,10 @@
 // posting, the search bar, the folder choice and the menu commands.
 #include "F_Main.h"
 
-#include "CardActions.h"
+#include "cardactions.h"
 #include "F_Viewer.h"
-#include "PostCard.h"
-#include "Timeline.h"
+#include "postcard.h"
+#include "timeline.h"
 #include "busycursor.h"
 #include "colorschememenu.h"
 #include "composer.h"

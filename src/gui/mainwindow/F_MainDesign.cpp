@@ -2,9 +2,9 @@
 // handlers in F_Main.cpp.
 #include "F_Main.h"
 
-#include "CardActions.h"
-#include "PostCard.h"
-#include "Timeline.h"
+#include "cardactions.h"
+#include "postcard.h"
+#include "timeline.h"
 #include "colorschememenu.h"
 #include "guard.h"
 #include "keybindings.h"

@@ -1,7 +1,7 @@
 // An edit in progress when the window closes: asked about when the user closes, kept aside in
 // Settings.ini when the program ends without anyone to ask, and offered again at the next start.
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "errors.h"
 #include "quitsignals.h"
 #include "settings.h"

@@ -1,4 +1,4 @@
-#include "PostCard.h"
+#include "postcard.h"
 
 #include "cardheight.h"
 #include "palettes.h"

@@ -1,7 +1,7 @@
 // What a memo holds is what gets stored: every character as typed, in a post, in the draft and
 // in an edit; and very long lines load, show and edit whole.
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "settings.h"
 #include "store.h"
 #include "testplatform.h"

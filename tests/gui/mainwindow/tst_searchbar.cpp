@@ -2,7 +2,7 @@
 // writes to Settings.ini, and what it leaves alone.
 #include "F_Main.h"
 #include "F_Viewer.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"

@@ -1,7 +1,7 @@
-#include "Timeline.h"
+#include "timeline.h"
 
-#include "CardActions.h"
-#include "PostCard.h"
+#include "cardactions.h"
+#include "postcard.h"
 #include "cardheight.h"
 #include "cardkeys.h"
 

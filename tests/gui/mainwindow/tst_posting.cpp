@@ -1,6 +1,6 @@
 // Posting from the compose memo: the counter, the new post file and its card.
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "cardheight.h"
 #include "errors.h"
 #include "store.h"

@@ -3,9 +3,9 @@
 // follows the files that changed, never the cards shown.
 #include "F_Main.h"
 
-#include "CardActions.h"
-#include "PostCard.h"
-#include "Timeline.h"
+#include "cardactions.h"
+#include "postcard.h"
+#include "timeline.h"
 #include "cardheight.h"
 #include "daywindow.h"
 #include "errors.h"

@@ -1,7 +1,7 @@
 // The live post folder: posts that other programs add, change and remove show without a reload,
 // an edit is never disturbed, and saving or deleting a post another program changed asks first.
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "errors.h"
 #include "postwatcher.h"
 #include "store.h"

@@ -1,6 +1,6 @@
 // The desktop conveniences of the main window: its keys and the card's context menu.
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"

@@ -1,6 +1,6 @@
-#include "CardActions.h"
+#include "cardactions.h"
 
-#include "PostCard.h"
+#include "postcard.h"
 #include "memotext.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // What the window does when the folder tree works against it: a post folder that cannot be
 // listed or chosen, a file too large to read, and a draft that cannot be saved for a while.
 #include "F_Viewer.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "errors.h"
 #include "store.h"
 #include "testutil.h"

@@ -1,6 +1,6 @@
 // The actions on a card: the hover buttons, editing in place, saving, cancelling and deleting.
 #include "F_Main.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "cardheight.h"
 #include "errors.h"
 #include "store.h"

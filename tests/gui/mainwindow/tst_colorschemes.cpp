@@ -3,7 +3,7 @@
 // what the widgets draw.
 #include "F_Main.h"
 #include "F_Viewer.h"
-#include "PostCard.h"
+#include "postcard.h"
 #include "contrast.h"
 #include "desktopappearance.h"
 #include "store.h"
