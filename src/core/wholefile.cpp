@@ -4,6 +4,7 @@
 #include "wholefile.h"
 
 #include "errors.h"
+#include "noreplace.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -166,24 +167,6 @@ QByteArray writeTemporary(const QString &path, const QByteArray &target, const Q
     return temp;
 }
 
-// Gives the temporary file the target's name unless that name is taken. A file system that
-// cannot rename without replacing (NFS among others) gets a hard link instead, whose creation
-// fails on a taken name just the same. Returns false when the name is taken, errno set otherwise.
-bool placeWithoutReplacing(const QByteArray &temp, const QByteArray &target, int *errorNumber)
-{
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
-        error = ::link(temp.constData(), target.constData()) == 0 ? 0 : errno;
-        ::unlink(temp.constData());
-        if (error == 0)
-            return true;
-    }
-    *errorNumber = error == EEXIST ? 0 : error;
-    return false;
-}
-
 } // namespace
 
 void WriteFileAtomically(const QString &path, const QByteArray &bytes)
@@ -217,10 +200,10 @@ bool CreateNewFile(const QString &path, const QByteArray &bytes)
     if (::lstat(target.constData(), &st) == 0)
         return false;
     const QByteArray temp = writeTemporary(path, target, bytes, nullptr);
-    int error = 0;
-    if (!placeWithoutReplacing(temp, target, &error)) {
+    // The final step fails when the name is taken, so two writers racing for it cannot both win.
+    if (const int error = RenameWithoutReplacing(temp, target)) {
         ::unlink(temp.constData());
-        if (error != 0)
+        if (error != EEXIST)
             fail(path, error);
         return false;
     }
