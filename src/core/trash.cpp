@@ -6,6 +6,7 @@
 #include "makefolders.h"
 #include "noreplace.h"
 #include "store.h"
+#include "wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,23 +171,6 @@ bool exists(const QString &path)
     return ::lstat(encoded(path).constData(), &st) == 0;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Writes the note as a new file; 0, EEXIST when the name is taken, or the errno of the failure,
 // leaving no note behind.
 int writeNote(const QString &infoFile, const QByteArray &bytes)
@@ -196,7 +180,7 @@ int writeNote(const QString &infoFile, const QByteArray &bytes)
     if (fd < 0)
         return errno;
     int error = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;

@@ -24,23 +24,6 @@ namespace {
     throw NobriskError(errors::CreateMessage(path, errorNumber));
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
-
 QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -99,6 +82,23 @@ void syncFolder(const QByteArray &folder)
 
 } // namespace
 
+bool WriteAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
 QByteArray ReadWholeFile(const QString &path, qint64 maxBytes)
 {
     // Non-blocking, so that opening a named pipe or a device returns at once; the type is
@@ -152,7 +152,7 @@ QByteArray writeTemporary(const QString &path, const QByteArray &target, const Q
     auto removeTemp = qScopeGuard([&temp] { ::unlink(temp.constData()); });
     {
         const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-        if (!writeAll(fd, bytes))
+        if (!WriteAll(fd, bytes))
             fail(path, errno);
         if (existing != nullptr) {
             if (::fchmod(fd, existing->st_mode & 07777) != 0)
