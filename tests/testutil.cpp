@@ -50,6 +50,13 @@ QString dataFile(const QString &name)
     return QStringLiteral(NOBRISK_TEST_DATA "/") + name;
 }
 
+QStringList entriesOf(const QString &folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    entries.sort();
+    return entries;
+}
+
 QString errorOf(const std::function<void()> &action)
 {
     try {

@@ -19,6 +19,8 @@ QByteArray readBytes(const QString &path);
 QString makePost(const QString &postDir, const QString &id, const QByteArray &bytes);
 // Makes empty folders postDir/<name> for each name.
 void makeFolders(const QString &postDir, const QStringList &names);
+// The entries of a folder, hidden ones included, sorted.
+QStringList entriesOf(const QString &folder);
 // The path of a file in tests/data.
 QString dataFile(const QString &name);
 // The message of the NobriskError that action raises, or "(no error)": how every test checks

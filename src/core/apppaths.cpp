@@ -9,10 +9,14 @@ namespace apppaths {
 
 namespace {
 
+QString xdgBase(const QString &value, const QString &home, const QString &fallbackUnderHome)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(value) ? value : home + u'/' + fallbackUnderHome);
+}
+
 QString xdgFolder(const QString &value, const QString &home, const QString &fallbackUnderHome)
 {
-    const QString base = QDir::isAbsolutePath(value) ? value : home + u'/' + fallbackUnderHome;
-    return QDir::cleanPath(base + QStringLiteral("/nobrisk"));
+    return QDir::cleanPath(xdgBase(value, home, fallbackUnderHome) + QStringLiteral("/nobrisk"));
 }
 
 } // namespace
@@ -24,6 +28,11 @@ Places ChoosePlaces(const QString &exeDir, bool exeDirWritable, const QString &x
         return {exeDir, exeDir};
     return {xdgFolder(xdgConfigHome, home, QStringLiteral(".config")),
             xdgFolder(xdgDataHome, home, QStringLiteral(".local/share"))};
+}
+
+QString DataHome(const QString &xdgDataHome, const QString &home)
+{
+    return xdgBase(xdgDataHome, home, QStringLiteral(".local/share"));
 }
 
 QString SettingsFileIn(const QString &settingsDir)

@@ -17,6 +17,9 @@ struct Places
 Places ChoosePlaces(const QString &exeDir, bool exeDirWritable, const QString &xdgConfigHome,
                     const QString &xdgDataHome, const QString &home);
 
+// The user's data folder: xdgDataHome when it is absolute, else ~/.local/share.
+QString DataHome(const QString &xdgDataHome, const QString &home);
+
 QString SettingsFileIn(const QString &settingsDir);
 QString PostDirIn(const QString &dataDir);
 

@@ -237,6 +237,13 @@ void DeletePost(const QString &postDir, const QString &postId)
 
 void DeletePostFile(const QString &postFile)
 {
+    CheckDeletable(postFile);
+    if (::unlink(QFile::encodeName(postFile).constData()) != 0)
+        throw NobriskError(errors::DeleteMessage(postFile, errors::SystemDescription(errno)));
+}
+
+void CheckDeletable(const QString &postFile)
+{
     const auto fail = [&postFile](const QString &reason) {
         throw NobriskError(errors::DeleteMessage(postFile, reason));
     };
@@ -244,14 +251,12 @@ void DeletePostFile(const QString &postFile)
         fail(QString::fromUtf16(errors::PathTooLong));
     if (!QFileInfo(QFileInfo(postFile).path()).isDir())
         fail(QString::fromUtf16(errors::PathNotFound));
-    const QByteArray path = QFile::encodeName(postFile);
     // A post the user made read-only is protected from the delete as from the writer, although
     // the system would remove it: only the folder's permissions decide that.
     struct stat st;
-    if (::lstat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && IsReadOnlyMode(st.st_mode))
+    if (::lstat(QFile::encodeName(postFile).constData(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        IsReadOnlyMode(st.st_mode))
         fail(errors::SystemDescription(EACCES));
-    if (::unlink(path.constData()) != 0)
-        fail(errors::SystemDescription(errno));
 }
 
 QStringList ListDayFolders(const QString &postDir)

@@ -28,6 +28,9 @@ QStringList DecodePostLines(const QByteArray &bytes); // the lines of a post fil
 void DeletePost(const QString &postDir, const QString &postId);
 // DeletePost for the file a post was read from, whatever the case of its name.
 void DeletePostFile(const QString &postFile);
+// What DeletePostFile refuses before it removes anything: too long a path, a missing day folder,
+// a post file without write permission; each with the delete message.
+void CheckDeletable(const QString &postFile);
 QStringList ListDayFolders(const QString &postDir);
 // ListDayFolders for the start: a post folder that does not exist yet has no day folders (the
 // first post makes it); one that cannot be listed fails with a message that names it.

@@ -4,6 +4,7 @@
 #include "wholefile.h"
 
 #include "errors.h"
+#include "noreplace.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,23 +22,6 @@ namespace {
 [[noreturn]] void fail(const QString &path, int errorNumber)
 {
     throw NobriskError(errors::CreateMessage(path, errorNumber));
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
 }
 
 QByteArray folderOf(const QByteArray &path)
@@ -98,6 +82,23 @@ void syncFolder(const QByteArray &folder)
 
 } // namespace
 
+bool WriteAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
 QByteArray ReadWholeFile(const QString &path, qint64 maxBytes)
 {
     // Non-blocking, so that opening a named pipe or a device returns at once; the type is
@@ -151,7 +152,7 @@ QByteArray writeTemporary(const QString &path, const QByteArray &target, const Q
     auto removeTemp = qScopeGuard([&temp] { ::unlink(temp.constData()); });
     {
         const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-        if (!writeAll(fd, bytes))
+        if (!WriteAll(fd, bytes))
             fail(path, errno);
         if (existing != nullptr) {
             if (::fchmod(fd, existing->st_mode & 07777) != 0)
@@ -164,24 +165,6 @@ QByteArray writeTemporary(const QString &path, const QByteArray &target, const Q
     }
     removeTemp.dismiss();
     return temp;
-}
-
-// Gives the temporary file the target's name unless that name is taken. A file system that
-// cannot rename without replacing (NFS among others) gets a hard link instead, whose creation
-// fails on a taken name just the same. Returns false when the name is taken, errno set otherwise.
-bool placeWithoutReplacing(const QByteArray &temp, const QByteArray &target, int *errorNumber)
-{
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
-        error = ::link(temp.constData(), target.constData()) == 0 ? 0 : errno;
-        ::unlink(temp.constData());
-        if (error == 0)
-            return true;
-    }
-    *errorNumber = error == EEXIST ? 0 : error;
-    return false;
 }
 
 } // namespace
@@ -217,10 +200,10 @@ bool CreateNewFile(const QString &path, const QByteArray &bytes)
     if (::lstat(target.constData(), &st) == 0)
         return false;
     const QByteArray temp = writeTemporary(path, target, bytes, nullptr);
-    int error = 0;
-    if (!placeWithoutReplacing(temp, target, &error)) {
+    // The final step fails when the name is taken, so two writers racing for it cannot both win.
+    if (const int error = RenameWithoutReplacing(temp, target)) {
         ::unlink(temp.constData());
-        if (error != 0)
+        if (error != EEXIST)
             fail(path, error);
         return false;
     }

@@ -12,6 +12,10 @@ inline bool IsReadOnlyMode(unsigned mode)
     return (mode & 0222) == 0;
 }
 
+// Writes all bytes to an open file, going on after a write cut short by a signal. False, errno
+// set, when a write fails.
+bool WriteAll(int fd, const QByteArray &bytes);
+
 // All bytes of a file, read at the size it has when opened. Fails with the open message when the
 // file cannot be opened or read, when it is not a regular file (a folder, a named pipe, a device),
 // and when it is larger than maxBytes: such a file is never read.

@@ -15,21 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testutil::entriesOf;
 using testutil::errorOf;
 using testutil::readBytes;
 using testutil::writeBytes;
-
-namespace {
-
-// The entries of a folder, sorted, hidden ones included.
-QStringList entriesOf(const QString &folder)
-{
-    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    entries.sort();
-    return entries;
-}
-
-} // namespace
 
 class TestWholeFile : public QObject
 {
