@@ -11,6 +11,7 @@
 #include "instanceserver.h"
 #include "japanese.h"
 #include "japanesefont.h"
+#include "platformchoice.h"
 #include "quitsignals.h"
 #include "store.h"
 #include "textlines.h"
@@ -60,6 +61,8 @@ handover::Request requestOf(const commandline::Command &command)
         request.command = handover::Command::Show;
         break;
     }
+    // What lets the running copy come to the front on native Wayland.
+    request.activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
     return request;
 }
 
@@ -122,7 +125,11 @@ int post(int argc, char *argv[], commandline::Command command)
 
 int runWindow(int argc, char *argv[], const commandline::Command &command)
 {
+    // X11 through XWayland on a Wayland session, unless the user chose: see platformchoice.h.
+    const bool forced = platformchoice::Force();
     QApplication app(argc, argv);
+    if (forced)
+        platformchoice::Unforce();
     QApplication::setApplicationName(QStringLiteral("Nobrisk"));
     // Desktops match the windows to the desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("nobrisk"));

@@ -44,6 +44,8 @@ QByteArray EncodeRequest(const Request &request)
     QJsonObject object{{QStringLiteral("command"), CommandNames.at(size_t(request.command))}};
     if (request.command == Command::Post)
         object.insert(QStringLiteral("lines"), QJsonArray::fromStringList(request.lines));
+    if (!request.activationToken.isEmpty())
+        object.insert(QStringLiteral("activationToken"), request.activationToken);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -67,6 +69,10 @@ std::optional<Request> DecodeRequest(const QByteArray &frame)
             request.lines.append(line.toString());
         }
     }
+    const QJsonValue token = object->value(QStringLiteral("activationToken"));
+    if (!token.isUndefined() && !token.isString())
+        return std::nullopt;
+    request.activationToken = token.toString();
     return request;
 }
 

@@ -25,6 +25,9 @@ struct Request
 {
     Command command = Command::Show;
     QStringList lines; // Post: the post's lines
+    // The later start's XDG_ACTIVATION_TOKEN, if it had one: the Wayland compositor's leave
+    // for the running copy to bring its window to the front.
+    QString activationToken;
 };
 
 struct Answer

@@ -24,6 +24,8 @@ private slots:
     void serverName_userAndFile();
     void request_roundTrip_data();
     void request_roundTrip();
+    void request_activationToken_data();
+    void request_activationToken();
     void request_malformed_data();
     void request_malformed();
     void answer_roundTrip();
@@ -149,13 +151,55 @@ void tst_CommandLine::request_roundTrip()
 {
     QFETCH(int, command);
     QFETCH(QStringList, lines);
-    const handover::Request request{handover::Command(command), lines};
+    const handover::Request request{handover::Command(command), lines, QString()};
 
     const std::optional<handover::Request> decoded = handover::DecodeRequest(handover::EncodeRequest(request));
 
     QVERIFY(decoded);
     QCOMPARE(int(decoded->command), command);
     QCOMPARE(decoded->lines, lines);
+}
+
+void tst_CommandLine::request_activationToken_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QByteArray>("frame");
+
+    // Without a token the frame is what it was before tokens were carried.
+    QTest::newRow("show, no token") << int(handover::Command::Show) << QString() << "{\"command\":\"show\"}"_ba;
+    QTest::newRow("toggle, no token") << int(handover::Command::Toggle) << QString() << "{\"command\":\"toggle\"}"_ba;
+    QTest::newRow("show, a compositor's token")
+        << int(handover::Command::Show) << u"gnome-shell/Nobrisk/4711-2-host_TIME123"_s
+        << "{\"activationToken\":\"gnome-shell/Nobrisk/4711-2-host_TIME123\",\"command\":\"show\"}"_ba;
+    QTest::newRow("new, quotes, backslash and control characters")
+        << int(handover::Command::New) << u"a\"b\\c\n\t\u0001}"_s
+        << "{\"activationToken\":\"a\\\"b\\\\c\\n\\t\\u0001}\",\"command\":\"new\"}"_ba;
+    QTest::newRow("toggle, beyond ASCII") << int(handover::Command::Toggle) << u"トークン🍙\u00e9"_s
+                                          << "{\"activationToken\":\"トークン🍙é\",\"command\":\"toggle\"}"_ba;
+    QTest::newRow("post, long token") << int(handover::Command::Post) << QString(4096, u'k')
+                                      << "{\"activationToken\":\""_ba + QByteArray(4096, 'k') +
+                                             "\",\"command\":\"post\",\"lines\":[\"x\"]}"_ba;
+}
+
+// The token of a later start reaches the running copy exactly; without one, none arrives.
+void tst_CommandLine::request_activationToken()
+{
+    QFETCH(int, command);
+    QFETCH(QString, token);
+    QFETCH(QByteArray, frame);
+    handover::Request request;
+    request.command = handover::Command(command);
+    if (request.command == handover::Command::Post)
+        request.lines = QStringList{u"x"_s};
+    request.activationToken = token;
+
+    QCOMPARE(handover::EncodeRequest(request), frame);
+    const std::optional<handover::Request> decoded = handover::DecodeRequest(frame);
+    QVERIFY(decoded);
+    QCOMPARE(int(decoded->command), command);
+    QCOMPARE(decoded->lines, request.lines);
+    QCOMPARE(decoded->activationToken, token);
 }
 
 void tst_CommandLine::request_malformed_data()
@@ -166,6 +210,8 @@ void tst_CommandLine::request_malformed_data()
     QTest::newRow("unknown command") << QByteArray("{\"command\":\"delete\"}");
     QTest::newRow("post without lines") << QByteArray("{\"command\":\"post\"}");
     QTest::newRow("post with a number for a line") << QByteArray("{\"command\":\"post\",\"lines\":[\"a\",1]}");
+    QTest::newRow("a number for the token") << QByteArray("{\"command\":\"show\",\"activationToken\":7}");
+    QTest::newRow("null for the token") << QByteArray("{\"command\":\"show\",\"activationToken\":null}");
 }
 
 void tst_CommandLine::request_malformed()

@@ -10,6 +10,7 @@
 #include "keybindings.h"
 #include "memotext.h"
 #include "palettes.h"
+#include "platformlimits.h"
 #include "trayicon.h"
 #include "windowplacement.h"
 
@@ -70,6 +71,7 @@ TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), 
     column->addWidget(m_pnlTop);
     column->addWidget(m_pnlSearch);
     column->addWidget(m_lblNotice);
+    platformlimits::Show(column, m_itmAlwaysTop, QGuiApplication::platformName());
     column->addWidget(m_timeline, 1);
 
     // Kept with its design values; the cards measure with their own font.

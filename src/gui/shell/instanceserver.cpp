@@ -1,9 +1,11 @@
 #include "instanceserver.h"
 
 #include "F_Main.h"
+#include "activationtoken.h"
 #include "commandline.h"
 #include "textlines.h"
 
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -77,6 +79,7 @@ void InstanceServer::serveQueue()
 handover::Answer InstanceServer::serve(const handover::Request &request)
 {
     handover::Answer answer;
+    const ActivationToken token(request.activationToken, QGuiApplication::platformName());
     switch (request.command) {
     case handover::Command::Show:
         m_window->showAndRaise();

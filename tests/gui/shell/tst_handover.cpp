@@ -2,6 +2,7 @@
 // to it (a window in this test, or another nobrisk), and --post writes a note with or without
 // one.
 #include "F_Main.h"
+#include "activationtoken.h"
 #include "commandline.h"
 #include "composer.h"
 #include "errors.h"
@@ -13,6 +14,8 @@
 #include "testutil.h"
 
 #include <QDirIterator>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -60,6 +63,10 @@ private slots:
     void secondStart_handsOverToRunningCopy();
     void staleSocket_isReplaced();
     void otherSettingsFile_runsSideBySide();
+    void secondStart_carriesActivationToken_data();
+    void secondStart_carriesActivationToken();
+    void activationToken_lentOnlyOnWayland_data();
+    void activationToken_lentOnlyOnWayland();
 
 private:
     void startWindow();
@@ -445,6 +452,83 @@ void tst_Handover::otherSettingsFile_runsSideBySide()
     process.terminate();
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
+}
+
+void tst_Handover::secondStart_carriesActivationToken_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<QByteArray>("frame");
+
+    QTest::newRow("start, no token") << QStringList() << QByteArray() << "{\"command\":\"show\"}"_ba;
+    QTest::newRow("start, a compositor's token") << QStringList() << "kwin-4711_1f2e"_ba
+                                                 << "{\"activationToken\":\"kwin-4711_1f2e\",\"command\":\"show\"}"_ba;
+    QTest::newRow("toggle, quotes and UTF-8")
+        << QStringList{u"--toggle"_s} << "a\"b\\c トークン"_ba
+        << "{\"activationToken\":\"a\\\"b\\\\c トークン\",\"command\":\"toggle\"}"_ba;
+}
+
+// What the real program sends, read by a stand-in for the running copy.
+void tst_Handover::secondStart_carriesActivationToken()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, token);
+    QFETCH(QByteArray, frame);
+    QLocalServer copy;
+    QVERIFY2(copy.listen(name()), qPrintable(copy.errorString()));
+    if (token.isEmpty())
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    else
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+    QProcess *second = start(arguments);
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+
+    QTRY_VERIFY_WITH_TIMEOUT(copy.hasPendingConnections(), 30000);
+    QLocalSocket *socket = copy.nextPendingConnection();
+    QByteArray buffer;
+    bool broken = false;
+    std::optional<QByteArray> received;
+    const auto frameArrived = [&] {
+        buffer += socket->readAll();
+        if (!received)
+            received = handover::TakeFrame(buffer, &broken);
+        return received.has_value();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(frameArrived(), 30000);
+    QCOMPARE(*received, frame);
+    socket->write(handover::Frame(handover::EncodeAnswer({})));
+    Result result;
+    finish(second, &result);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+}
+
+void tst_Handover::activationToken_lentOnlyOnWayland_data()
+{
+    QTest::addColumn<QString>("platformName");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QByteArray>("lent");
+
+    QTest::newRow("wayland") << u"wayland"_s << u"tok-1"_s << "tok-1"_ba;
+    QTest::newRow("wayland-egl, UTF-8") << u"wayland-egl"_s << u"トークン"_s << "トークン"_ba;
+    QTest::newRow("wayland, no token") << u"wayland"_s << QString() << QByteArray();
+    QTest::newRow("xcb") << u"xcb"_s << u"tok-1"_s << QByteArray();
+    QTest::newRow("offscreen") << u"offscreen"_s << u"tok-1"_s << QByteArray();
+}
+
+// Lent for the one activation, and gone afterwards whether the window system used it or not.
+void tst_Handover::activationToken_lentOnlyOnWayland()
+{
+    QFETCH(QString, platformName);
+    QFETCH(QString, token);
+    QFETCH(QByteArray, lent);
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    {
+        const ActivationToken scoped(token, platformName);
+        QCOMPARE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"), !lent.isEmpty());
+        QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), lent);
+    }
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
 }
 
 QTEST_MAIN(tst_Handover)
