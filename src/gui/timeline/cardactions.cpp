@@ -1,7 +1,7 @@
 #include "cardactions.h"
 
-#include "postcard.h"
 #include "memotext.h"
+#include "postcard.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -157,8 +157,12 @@ void CardActions::beginEdit(PostCard *card)
 void CardActions::endEdit()
 {
     setCaptions(false);
+    auto *card = qobject_cast<PostCard *>(m_editMemo->parentWidget());
+    // The keyboard goes back to the card, framed, rather than stay on the hidden memo.
+    if (card && m_editMemo->window()->focusWidget() == m_editMemo)
+        card->setFocus(Qt::OtherFocusReason);
     m_editMemo->hide();
-    if (auto *card = qobject_cast<PostCard *>(m_editMemo->parentWidget()))
+    if (card)
         card->textLabel()->show();
 }
 
