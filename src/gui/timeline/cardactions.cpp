@@ -156,11 +156,12 @@ void CardActions::beginEdit(PostCard *card)
 
 void CardActions::endEdit()
 {
-    setCaptions(false);
     auto *card = qobject_cast<PostCard *>(m_editMemo->parentWidget());
-    // The keyboard goes back to the card, framed, rather than stay on the hidden memo.
+    // The keyboard goes back to the card, framed, rather than stay on the hidden memo; while the
+    // card is still the edited one, so that the view stays where it is.
     if (card && m_editMemo->window()->focusWidget() == m_editMemo)
         card->setFocus(Qt::OtherFocusReason);
+    setCaptions(false);
     m_editMemo->hide();
     if (card)
         card->textLabel()->show();

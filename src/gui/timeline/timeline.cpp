@@ -530,8 +530,9 @@ bool Timeline::eventFilter(QObject *watched, QEvent *event)
                 return true;
             break;
         case QEvent::FocusIn:
-            // A card reached by the keyboard comes into view; one clicked already is.
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+            // A card reached by the keyboard comes into view; one clicked already is, and the edited
+            // card taking the keyboard back from its memo stays where the view has it.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason && card != m_actions->edited())
                 ensureWidgetVisible(card, 0, Spacing);
             break;
         case QEvent::Leave: {
