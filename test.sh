@@ -6,8 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 # clang's sanitizer runtimes come in libclang-rt-14-dev; the install test reads the executable's
-# symbols with file.
-nobrisk_install_deps clang lld libclang-rt-14-dev file
+# symbols with file; the accessibility test tells the offscreen platform that a screen reader
+# listens through Qt's platform headers in qt6-base-private-dev.
+nobrisk_install_deps clang lld libclang-rt-14-dev file qt6-base-private-dev
 
 export QT_QPA_PLATFORM=offscreen
 

@@ -46,4 +46,28 @@ QStringView TrimmedOfBlanks(QStringView text)
     return text.sliced(first, last - first);
 }
 
+QString Headline(QStringView text, qsizetype maxLength)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        const QStringView line = TrimmedOfBlanks(text.sliced(start, end - start));
+        if (!line.isEmpty()) {
+            if (line.size() <= maxLength)
+                return line.toString();
+            if (maxLength < 1)
+                return {};
+            // A character outside the BMP is never cut in half.
+            qsizetype cut = maxLength - 1;
+            if (cut > 0 && line.at(cut - 1).isHighSurrogate())
+                --cut;
+            return line.first(cut).toString() + u'…';
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
 } // namespace textlines

@@ -26,4 +26,9 @@ bool IsBlank(QStringView text);
 // The text without blanks at either end.
 QStringView TrimmedOfBlanks(QStringView text);
 
+// The first line that holds more than blanks, trimmed, in at most maxLength characters: a longer
+// line is cut and ended with "…". Empty when every line is blank. Only that line is looked at,
+// however long the text.
+QString Headline(QStringView text, qsizetype maxLength);
+
 } // namespace textlines

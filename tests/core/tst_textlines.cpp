@@ -14,6 +14,8 @@ private slots:
     void isBlank();
     void trimmedOfBlanks_data();
     void trimmedOfBlanks();
+    void headline_data();
+    void headline();
 };
 
 void tst_TextLines::split_data()
@@ -83,6 +85,33 @@ void tst_TextLines::trimmedOfBlanks()
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
     QCOMPARE(textlines::TrimmedOfBlanks(text).toString(), trimmed);
+}
+
+void tst_TextLines::headline_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("headline");
+
+    QTest::newRow("first line") << "first\nsecond" << 10 << "first";
+    QTest::newRow("CR LF") << "first\r\nsecond" << 10 << "first";
+    QTest::newRow("lone CR") << "first\rsecond" << 10 << "first";
+    QTest::newRow("blank lines skipped, line trimmed") << " \r\n\t\n  買い物 \nパン" << 10 << "買い物";
+    QTest::newRow("blank text") << " \n\t\r\n" << 10 << "";
+    QTest::newRow("empty text") << "" << 10 << "";
+    QTest::newRow("exactly the length") << "abcde" << 5 << "abcde";
+    QTest::newRow("cut, with an ellipsis within the length") << "abcdef" << 5 << "abcd…";
+    QTest::newRow("ideographic space is no blank") << "\u3000\nx" << 10 << "\u3000";
+    QTest::newRow("no surrogate half") << QStringLiteral("ab😀cd") << 4 << "ab…";
+    QTest::newRow("surrogate pair kept whole") << QStringLiteral("ab😀cd") << 5 << QStringLiteral("ab😀…");
+}
+
+void tst_TextLines::headline()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+    QFETCH(QString, headline);
+    QCOMPARE(textlines::Headline(text, maxLength), headline);
 }
 
 QTEST_GUILESS_MAIN(tst_TextLines)

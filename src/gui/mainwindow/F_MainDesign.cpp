@@ -3,14 +3,15 @@
 #include "F_Main.h"
 
 #include "cardactions.h"
-#include "postcard.h"
-#include "timeline.h"
 #include "colorschememenu.h"
 #include "guard.h"
 #include "keybindings.h"
 #include "memotext.h"
+#include "noticeaccessible.h"
 #include "palettes.h"
 #include "platformlimits.h"
+#include "postcard.h"
+#include "timeline.h"
 #include "trayicon.h"
 #include "windowplacement.h"
 
@@ -62,6 +63,7 @@ TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), 
     setupTimeline();
     // One line above the cards while the chosen post folder is missing. Its width follows the
     // window, never the other way round: a long path is cut, and shown whole as the tooltip.
+    noticeaccessible::Install();
     m_lblNotice = new QLabel(this);
     m_lblNotice->setObjectName(QStringLiteral("Lbl_Notice"));
     m_lblNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -145,6 +147,7 @@ void TFrm_Main::setupTopPanel()
     // lines, and the counter and the button as large as their text, the panel growing with them.
     m_memoPost = new QPlainTextEdit(m_pnlTop);
     m_memoPost->setObjectName(QStringLiteral("Memo_Post"));
+    m_memoPost->setAccessibleName(QStringLiteral("投稿の入力欄"));
     m_memoPost->document()->setDocumentMargin(MemoMargin);
     const int memoHeight =
         std::max(105, 3 * m_memoPost->fontMetrics().lineSpacing() + 2 * MemoMargin + 2 * m_memoPost->frameWidth());
@@ -153,10 +156,13 @@ void TFrm_Main::setupTopPanel()
 
     m_lblCount = new QLabel(QStringLiteral("0 文字"), m_pnlTop);
     m_lblCount->setObjectName(QStringLiteral("Lbl_Count"));
+    // Read as its text, 「12 文字」, with what it counts.
+    m_lblCount->setAccessibleDescription(QStringLiteral("投稿の文字数"));
     m_lblCount->setGeometry(24, 15 + memoHeight, 96, 22);
 
     m_btnPost = new QPushButton(QStringLiteral("Post It !"), m_pnlTop);
     m_btnPost->setObjectName(QStringLiteral("Btn_Post"));
+    m_btnPost->setAccessibleName(QStringLiteral("投稿"));
     m_btnPost->setFixedSize(fitText(m_btnPost, QSize(81, 38)));
     m_btnPost->move(265 - m_btnPost->width(), 25 + memoHeight);
     m_pnlTop->setFixedHeight(std::max(
@@ -170,6 +176,7 @@ void TFrm_Main::setupTopPanel()
 
     m_memoEdt = new QPlainTextEdit(m_pnlTop);
     m_memoEdt->setObjectName(QStringLiteral("Memo_Edt"));
+    m_memoEdt->setAccessibleName(QStringLiteral("編集中のポスト"));
     m_memoEdt->setGeometry(80, 144, 50, 50);
     memotext::FollowLongLines(m_memoEdt);
 
@@ -193,6 +200,7 @@ void TFrm_Main::setupSearchPanel()
 {
     m_pnlSearch = new QFrame(this);
     m_pnlSearch->setObjectName(QStringLiteral("Pnl_Search"));
+    m_pnlSearch->setAccessibleName(QStringLiteral("検索バー"));
     m_pnlSearch->hide();
     auto *row = new QHBoxLayout(m_pnlSearch);
     row->setContentsMargins(0, 0, 10, 0);
@@ -201,12 +209,14 @@ void TFrm_Main::setupSearchPanel()
     m_btnSearchClose = new QToolButton(m_pnlSearch);
     m_btnSearchClose->setObjectName(QStringLiteral("Btn_Search_Close"));
     m_btnSearchClose->setText(QStringLiteral("✕"));
+    m_btnSearchClose->setAccessibleName(QStringLiteral("検索バーを閉じる"));
     m_btnSearchClose->setFixedWidth(fitText(m_btnSearchClose, QSize(25, 0)).width());
     m_btnSearchClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_btnSearchClose->setAutoRaise(true);
 
     m_editSearch = new QLineEdit(m_pnlSearch);
     m_editSearch->setObjectName(QStringLiteral("Edit_Search"));
+    m_editSearch->setAccessibleName(QStringLiteral("検索する言葉"));
     m_editSearch->setToolTip(QStringLiteral("検索"));
     m_editSearch->setTextMargins(5, 5, 0, 0);
 
@@ -239,6 +249,7 @@ void TFrm_Main::setupTimeline()
     m_timeline = new Timeline(this);
     CardActions *actions = m_timeline->actions();
     actions->adopt(m_memoEdt, m_anmPost, m_anmDelete);
+    m_timeline->setFocusWhenEmpty(m_memoPost);
     connectGuarded(m_platform, m_timeline->loadButton(), &QPushButton::clicked, this,
                    &TFrm_Main::Btn_Load_00000000000000Click);
     connectGuarded(m_platform, m_timeline, &Timeline::widthChanged, this, &TFrm_Main::FormResize);

@@ -1,7 +1,7 @@
 #include "cardactions.h"
 
-#include "postcard.h"
 #include "memotext.h"
+#include "postcard.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -156,9 +156,14 @@ void CardActions::beginEdit(PostCard *card)
 
 void CardActions::endEdit()
 {
+    auto *card = qobject_cast<PostCard *>(m_editMemo->parentWidget());
+    // The keyboard goes back to the card, framed, rather than stay on the hidden memo; while the
+    // card is still the edited one, so that the view stays where it is.
+    if (card && m_editMemo->window()->focusWidget() == m_editMemo)
+        card->setFocus(Qt::OtherFocusReason);
     setCaptions(false);
     m_editMemo->hide();
-    if (auto *card = qobject_cast<PostCard *>(m_editMemo->parentWidget()))
+    if (card)
         card->textLabel()->show();
 }
 

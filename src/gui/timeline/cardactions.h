@@ -51,8 +51,8 @@ public:
     // The edit memo over the card's text label, holding the whole post and focused; the label
     // hidden, the buttons captioned 保存 and キャンセル.
     void beginEdit(PostCard *card);
-    // Back to browsing: the captions 編集 and 削除, the memo hidden and the label shown. The
-    // memo keeps its text until the next edit.
+    // Back to browsing: the captions 編集 and 削除, the memo hidden and the label shown, and the
+    // keyboard on the card where the memo had it. The memo keeps its text until the next edit.
     void endEdit();
     // The text typed into the edit memo, lines joined by LF.
     QString editedText() const;

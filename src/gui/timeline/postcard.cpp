@@ -1,5 +1,6 @@
 #include "postcard.h"
 
+#include "cardaccessible.h"
 #include "cardheight.h"
 #include "palettes.h"
 
@@ -165,7 +166,7 @@ PostCard::PostCard(const QString &postId, const QString &text, const QString &da
     // Keys act on the focused card, and a pointer over a link shows a hand.
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setText(text);
+    showText(text);
 }
 
 QString PostCard::text() const
@@ -184,7 +185,18 @@ QRect PostCard::textRect() const
                  cardheight::TextLabelHeight(height(), m_dateLabelHeight));
 }
 
+// A screen reader names the card by its first line and describes it by its whole text.
 void PostCard::setText(const QString &text)
+{
+    const QString before = this->text();
+    showText(text);
+    if (this->text() != before) {
+        cardaccessible::Announce(this, QAccessible::NameChanged);
+        cardaccessible::Announce(this, QAccessible::DescriptionChanged);
+    }
+}
+
+void PostCard::showText(const QString &text)
 {
     const QStringList lines = cardheight::CardLines(text);
     m_textLabel->setText(lines.join(u'\n'));

@@ -64,6 +64,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showText(const QString &text);
     int fittedHeight(ShownText &shown, int cardWidth) const;
 
     QString m_postId;

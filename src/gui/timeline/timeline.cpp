@@ -1,9 +1,10 @@
 #include "timeline.h"
 
+#include "cardaccessible.h"
 #include "cardactions.h"
-#include "postcard.h"
 #include "cardheight.h"
 #include "cardkeys.h"
+#include "postcard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +45,9 @@ int loadButtonHeight(const QPushButton *button)
 
 Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
 {
+    cardaccessible::Install();
     setObjectName(QStringLiteral("Box_Post"));
+    setAccessibleName(QStringLiteral("タイムライン"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The cards are stacked by hand: a box layout would lay every card out again for each one
@@ -53,10 +56,12 @@ Timeline::Timeline(QWidget *parent) : QScrollArea(parent)
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("Box_Post_Content"));
+    m_content->setAccessibleName(QStringLiteral("ポストの一覧"));
     m_content->installEventFilter(this);
 
     m_loadButton = new QPushButton(QStringLiteral("▽"), m_content);
     m_loadButton->setObjectName(QStringLiteral("Btn_Load_00000000000000"));
+    m_loadButton->setAccessibleName(QStringLiteral("さらに読み込む"));
 
     m_actions = new CardActions(m_content, this);
     connect(m_actions, &CardActions::heightStepped, this, &Timeline::cardHeightChanged);
@@ -101,6 +106,7 @@ void Timeline::insertCard(PostCard *card)
                                     [&](const PostCard *shown) { return shown->postId() < card->postId(); });
     m_cards.insert(below - m_cards.cbegin(), card);
     m_pendingInserted.append(card);
+    cardaccessible::Announce(card, QAccessible::ObjectCreated);
     if (m_batchDepth == 0)
         flush();
 }
@@ -283,10 +289,13 @@ void Timeline::removeCard(PostCard *card)
             focusCard(index + 1, Qt::OtherFocusReason);
         else if (index > 0)
             focusCard(index - 1, Qt::OtherFocusReason);
+        else if (m_focusWhenEmpty)
+            m_focusWhenEmpty->setFocus(Qt::OtherFocusReason);
         else
             setFocus(Qt::OtherFocusReason);
     }
     m_actions->takeHome(card);
+    cardaccessible::Announce(card, QAccessible::ObjectDestroyed);
     m_cards.removeOne(card);
     m_byId.remove(card->postId());
     m_pendingInserted.removeOne(card);
@@ -301,8 +310,10 @@ void Timeline::clear()
     if (qobject_cast<PostCard *>(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
         setFocus(Qt::OtherFocusReason);
     m_actions->takeHome();
-    for (qsizetype i = m_cards.size() - 1; i >= 0; --i)
+    for (qsizetype i = m_cards.size() - 1; i >= 0; --i) {
+        cardaccessible::Announce(m_cards.at(i), QAccessible::ObjectDestroyed);
         delete m_cards.at(i);
+    }
     m_cards.clear();
     m_byId.clear();
     m_pendingInserted.clear();
@@ -316,6 +327,10 @@ void Timeline::flush()
     if (!m_pendingTop.isEmpty())
         m_cards = m_pendingTop + m_cards;
     m_cards += m_pendingBottom;
+    for (const QList<PostCard *> *added : {&m_pendingTop, &m_pendingBottom}) {
+        for (PostCard *card : *added)
+            cardaccessible::Announce(card, QAccessible::ObjectCreated);
+    }
     m_pendingTop.clear();
     m_pendingBottom.clear();
     m_pendingInserted.clear();
@@ -515,8 +530,9 @@ bool Timeline::eventFilter(QObject *watched, QEvent *event)
                 return true;
             break;
         case QEvent::FocusIn:
-            // A card reached by the keyboard comes into view; one clicked already is.
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+            // A card reached by the keyboard comes into view; one clicked already is, and the edited
+            // card taking the keyboard back from its memo stays where the view has it.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason && card != m_actions->edited())
                 ensureWidgetVisible(card, 0, Spacing);
             break;
         case QEvent::Leave: {

@@ -51,6 +51,9 @@ public:
 
     // Gives the keyboard to the top card; false when there is none.
     bool focusFirstCard();
+    // Where the keyboard goes when the card that had it was the last one (the timeline itself
+    // when none is set).
+    void setFocusWhenEmpty(QWidget *widget) { m_focusWhenEmpty = widget; }
 
     // Cards added while a batch lives go in together: one placement, one repaint, so a load
     // costs what it adds and not what is already shown.
@@ -103,6 +106,7 @@ private:
 
     QWidget *m_content;
     QPushButton *m_loadButton;
+    QPointer<QWidget> m_focusWhenEmpty;
     CardActions *m_actions;
     QList<PostCard *> m_cards;
     QHash<QString, PostCard *> m_byId;

@@ -1,8 +1,8 @@
 // A post card by keyboard (reached from the compose memo, keys that edit, delete, copy and open its
 // menu) and the links in its text (shown as links, opened with the desktop, in the card's menu).
 #include "F_Main.h"
-#include "postcard.h"
 #include "cardheight.h"
+#include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -68,6 +68,8 @@ private slots:
     void focus_movesThroughCardsInOrder();
     void focus_showsFrame();
     void focus_scrollsCardIntoView();
+    void focus_afterEditOrDelete_data();
+    void focus_afterEditOrDelete();
     void tooltips_nameCardKeys();
 
     void link_pointer_data();
@@ -283,6 +285,67 @@ void tst_CardKeys::focus_scrollsCardIntoView()
     const QRect inViewport(last->mapTo(timeline->viewport(), QPoint(0, 0)), last->size());
     QVERIFY(timeline->viewport()->rect().contains(inViewport));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+}
+
+void tst_CardKeys::focus_afterEditOrDelete_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QByteArray>("newerFile");
+
+    const QStringList all({LinkId, NewerId, OlderId});
+    QTest::newRow("Ctrl+Enter saves") << NewerId << QStringList({"F2", "End", "x", "Ctrl+Enter"}) << NewerId << all
+                                      << QByteArray("\xEF\xBB\xBFnewerx");
+    QTest::newRow("Esc cancels") << NewerId << QStringList({"Enter", "x", "Esc"}) << NewerId << all
+                                 << QByteArray("newer");
+    QTest::newRow("Delete: the card below")
+        << NewerId << QStringList({"Delete"}) << OlderId << QStringList({LinkId, OlderId}) << QByteArray();
+    QTest::newRow("Delete the bottom card: the one above")
+        << OlderId << QStringList({"Delete"}) << NewerId << QStringList({LinkId, NewerId}) << QByteArray("newer");
+    QTest::newRow("Delete the only card: the compose memo")
+        << NewerId << QStringList({"Delete"}) << QString() << QStringList() << QByteArray();
+}
+
+// After a save, a cancel or a delete by the keyboard a card has the keyboard, framed, and the card
+// keys go on from it; with no card left the compose memo has it.
+void tst_CardKeys::focus_afterEditOrDelete()
+{
+    QFETCH(QString, from);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, focused);
+    QFETCH(QStringList, left);
+    QFETCH(QByteArray, newerFile);
+    makePost(postDir(), NewerId, "newer");
+    if (!left.isEmpty()) {
+        makePost(postDir(), OlderId, "older");
+        makePost(postDir(), LinkId, "newest");
+    }
+    start();
+    child<QAction>("Itm_DelCheck")->setChecked(false);
+    card(from)->setFocus();
+    QVERIFY(card(from)->hasFocus());
+    const auto focusWidget = [] { return QApplication::focusWidget(); };
+
+    for (const QString &key : std::as_const(keys)) {
+        const QKeySequence sequence(key == "Esc" ? QStringLiteral("Escape") : key);
+        QTest::keyClick(focusWidget(), Qt::Key(sequence[0].key()), sequence[0].keyboardModifiers());
+    }
+
+    QTRY_COMPARE(cardOrder(), left);
+    QCOMPARE(m_window->state().EditMode, false);
+    QCOMPARE(readBytes(fileOf(NewerId)), newerFile);
+    if (focused.isEmpty()) {
+        QCOMPARE(focusWidget(), child<QPlainTextEdit>("Memo_Post"));
+        return;
+    }
+    PostCard *now = card(focused);
+    QCOMPARE(focusWidget(), now);
+    QVERIFY(holdsColour(now->grab().toImage(), now->palette().color(QPalette::Highlight)));
+    // No hole: the card keys go on from here.
+    QTest::keyClick(focusWidget(), Qt::Key_Up);
+    QCOMPARE(focusWidget(), card(left.at(left.indexOf(focused) - 1)));
 }
 
 void tst_CardKeys::tooltips_nameCardKeys()
