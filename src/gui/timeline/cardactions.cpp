@@ -1,7 +1,7 @@
 #include "cardactions.h"
 
-#include "postcard.h"
 #include "memotext.h"
+#include "postcard.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -140,6 +140,18 @@ void CardActions::hide()
 {
     m_deleteButton->hide();
     m_editButton->hide();
+}
+
+void CardActions::pointAt(PostCard *card)
+{
+    if (!m_editing)
+        showOn(card);
+}
+
+void CardActions::pointAway()
+{
+    if (!m_editing)
+        hide();
 }
 
 void CardActions::beginEdit(PostCard *card)

@@ -47,6 +47,10 @@ public:
     void showOn(PostCard *card);
     // The buttons hidden where they are.
     void hide();
+    // The pointer on a card, or off every card: the buttons follow it, except while a card is
+    // edited, when they stay on that card.
+    void pointAt(PostCard *card);
+    void pointAway();
 
     // The edit memo over the card's text label, holding the whole post and focused; the label
     // hidden, the buttons captioned 保存 and キャンセル.

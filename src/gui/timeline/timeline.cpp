@@ -1,9 +1,9 @@
 #include "timeline.h"
 
 #include "cardactions.h"
-#include "postcard.h"
 #include "cardheight.h"
 #include "cardkeys.h"
+#include "postcard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -83,6 +83,7 @@ PostCard *Timeline::newCard(const QString &postId, const QString &text, const QS
 
 void Timeline::addCard(PostCard *card, bool append)
 {
+    m_actions->restGrowOn(card);
     m_byId.insert(card->postId(), card);
     if (append)
         m_pendingBottom.append(card);

@@ -31,8 +31,9 @@ public:
 
     // Makes a card for the timeline; it shows once added.
     PostCard *newCard(const QString &postId, const QString &text, const QString &dateText);
-    // Puts a card at the top (append false) or below the last card (append true). Inside a
-    // Batch the card is counted at once but placed and shown when the batch ends.
+    // Puts a card at the top (append false) or below the last card (append true), where it keeps
+    // the grow animation until the next card takes it. Inside a Batch the card is counted at
+    // once but placed and shown when the batch ends.
     void addCard(PostCard *card, bool append);
     // Puts a card where its post ID belongs among the cards shown, newest above; inside a Batch
     // it is placed and shown when the batch ends.
