@@ -246,8 +246,8 @@ void TFrm_Main::setupTimeline()
     connectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
     connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
     connectGuarded(m_platform, m_timeline, &Timeline::linkClicked, this, &TFrm_Main::openLink);
-    connectGuarded(m_platform, actions->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
-    connectGuarded(m_platform, actions->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
+    connectGuarded(m_platform, actions, &CardActions::editRequested, this, &TFrm_Main::Btn_Edt_PostClick);
+    connectGuarded(m_platform, actions, &CardActions::deleteRequested, this, &TFrm_Main::Btn_Del_PostClick);
     m_feed = new PostFeed(m_timeline, m_platform, this);
     m_editor = new PostEditor(
         m_timeline, m_feed, m_platform, [this](const QStringList &lines) { return writePost(lines); }, this);

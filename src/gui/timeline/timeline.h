@@ -8,7 +8,6 @@
 
 class CardActions;
 class PostCard;
-class QKeyEvent;
 class QPushButton;
 class QUrl;
 
@@ -97,8 +96,9 @@ private:
     void placeHidden();
     void placeEnd();
     // The menu of a card; the link items only where the pointer is on a link.
-    void showCardMenu(PostCard *card, const QPoint &globalPos, const QString &link = {});
-    bool cardKey(PostCard *card, const QKeyEvent *event);
+    void showCardMenu(PostCard *card, const QPoint &globalPos, const QString &link);
+    void stepFrom(PostCard *card, bool next);
+    void pointerLeftCard();
     void focusCard(qsizetype index, Qt::FocusReason reason);
     void focusAfterTimeline();
 
@@ -120,6 +120,4 @@ private:
     QList<PostCard *> m_pendingInserted; // in m_cards already, still hidden
     bool m_placePending = false;
     int m_batchDepth = 0;
-    // The link the left button went down on: a click opens it when the button comes up there.
-    QString m_pressedLink;
 };
