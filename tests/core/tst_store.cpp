@@ -45,6 +45,16 @@ private:
     QString m_postDir;
 
     QString tmp() const { return m_tmp->path(); }
+    // A post written with the lines in the charset, as the window writes one; its file.
+    QString writeInCodePage(const QByteArray &charset, const QStringList &lines) const
+    {
+        store::SetAnsiCodePage(charset);
+        const QString id = QStringLiteral("20240304090507");
+        store::EnsureDayFolder(m_postDir, id);
+        const QString file = store::PostFileOf(m_postDir, id);
+        store::WritePost(file, lines);
+        return file;
+    }
 
 private slots:
     void init()
@@ -576,11 +586,7 @@ private slots:
     {
         QFETCH(QByteArray, charset);
         QFETCH(QStringList, lines);
-        store::SetAnsiCodePage(charset);
-        const QString id = QStringLiteral("20240304090507");
-        store::EnsureDayFolder(m_postDir, id);
-        const QString file = store::PostFileOf(m_postDir, id);
-        store::WritePost(file, lines);
+        const QString file = writeInCodePage(charset, lines);
         QCOMPARE(store::ReadPostText(file), lines.join(QStringLiteral("\r\n")));
     }
 
@@ -608,11 +614,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, search);
         QFETCH(bool, matches);
-        store::SetAnsiCodePage(charset);
-        const QString id = QStringLiteral("20240304090507");
-        store::EnsureDayFolder(m_postDir, id);
-        const QString file = store::PostFileOf(m_postDir, id);
-        store::WritePost(file, lines);
+        const QString file = writeInCodePage(charset, lines);
         QCOMPARE(store::PostTextOf(lines), store::ReadPostText(file));
         QCOMPARE(store::MatchesSearch(search, file), matches);
         QCOMPARE(store::LinesMatchSearch(search, lines), matches);
