@@ -70,6 +70,33 @@ QString decodePost(const QByteArray &bytes)
     return ansi::Decode(bytes);
 }
 
+// What a post file written with these lines reads back as: a character the code page lacks
+// comes back as the code page writes it.
+QString writtenText(const QStringList &lines)
+{
+    return decodePost(ansi::EncodeWithMark(lines.join(QStringLiteral("\r\n"))));
+}
+
+// A post's text from its file's decoded content: its lines joined by CR LF, a final line break
+// kept.
+QString postText(const QString &decoded)
+{
+    QString result = textlines::Split(decoded).join(QStringLiteral("\r\n"));
+    if (decoded.endsWith(QStringLiteral("\r\n")))
+        result += QStringLiteral("\r\n");
+    return result;
+}
+
+// Whether the search text is among a post file's lines as the comma text shows them; a blank
+// search takes every post.
+bool linesMatch(const QString &searchText, const QStringList &fileLines)
+{
+    // Only blanks and control characters count as empty; U+3000 is a character to search for.
+    if (textlines::IsBlank(searchText))
+        return true;
+    return settings::EncodeCommaText(fileLines).contains(searchText, Qt::CaseSensitive);
+}
+
 // Names sort character by character with letters upper-cased, and the exact names break ties,
 // so that a.txt and A.txt come out in the same order whatever order the folder hands them in.
 // The upper-cased key is made once per name rather than at every comparison; a digit-only
@@ -213,11 +240,12 @@ bool CreatePost(const QString &postFile, const QStringList &lines)
 
 QString ReadPostText(const QString &postFile)
 {
-    const QString text = decodePost(ReadWholeFile(postFile, MaxPostFileBytes));
-    QString result = textlines::Split(text).join(QStringLiteral("\r\n"));
-    if (text.endsWith(QStringLiteral("\r\n")))
-        result += QStringLiteral("\r\n");
-    return result;
+    return postText(decodePost(ReadWholeFile(postFile, MaxPostFileBytes)));
+}
+
+QString PostTextOf(const QStringList &lines)
+{
+    return postText(writtenText(lines));
 }
 
 QStringList ReadPostLines(const QString &postFile)
@@ -326,10 +354,12 @@ QString DateTextOf(const QString &postId)
 
 bool MatchesSearch(const QString &searchText, const QString &postFile)
 {
-    // Only blanks and control characters count as empty; U+3000 is a character to search for.
-    if (textlines::IsBlank(searchText))
-        return true;
-    return settings::EncodeCommaText(ReadPostLines(postFile)).contains(searchText, Qt::CaseSensitive);
+    return textlines::IsBlank(searchText) || linesMatch(searchText, ReadPostLines(postFile));
+}
+
+bool LinesMatchSearch(const QString &searchText, const QStringList &lines)
+{
+    return textlines::IsBlank(searchText) || linesMatch(searchText, textlines::Split(writtenText(lines)));
 }
 
 } // namespace store

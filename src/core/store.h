@@ -23,6 +23,8 @@ void WritePost(const QString &postFile, const QStringList &lines);
 // that another program makes at the same moment.
 bool CreatePost(const QString &postFile, const QStringList &lines);
 QString ReadPostText(const QString &postFile);
+// What ReadPostText gives for a post file written with these lines, without reading it back.
+QString PostTextOf(const QStringList &lines);
 QStringList ReadPostLines(const QString &postFile);
 QStringList DecodePostLines(const QByteArray &bytes); // the lines of a post file's bytes
 void DeletePost(const QString &postDir, const QString &postId);
@@ -51,6 +53,8 @@ bool IsPostId(QStringView postId); // 14 digits: a name a card can carry and a t
 bool IsDayKey(QStringView name);   // 8 digits: the name of a day folder
 QString DateTextOf(const QString &postId);
 bool MatchesSearch(const QString &searchText, const QString &postFile);
+// What MatchesSearch gives for a post file written with these lines, without reading it back.
+bool LinesMatchSearch(const QString &searchText, const QStringList &lines);
 void SetAnsiCodePage(const QByteArray &charset); // "CP932", "UTF-8", …; empty: the locale's
 QByteArray AnsiCodePage();                       // the charset in force
 

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using testutil::errorOf;
 using testutil::readBytes;
 using testutil::writeBytes;
@@ -43,6 +45,16 @@ private:
     QString m_postDir;
 
     QString tmp() const { return m_tmp->path(); }
+    // A post written with the lines in the charset, as the window writes one; its file.
+    QString writeInCodePage(const QByteArray &charset, const QStringList &lines) const
+    {
+        store::SetAnsiCodePage(charset);
+        const QString id = QStringLiteral("20240304090507");
+        store::EnsureDayFolder(m_postDir, id);
+        const QString file = store::PostFileOf(m_postDir, id);
+        store::WritePost(file, lines);
+        return file;
+    }
 
 private slots:
     void init()
@@ -574,12 +586,38 @@ private slots:
     {
         QFETCH(QByteArray, charset);
         QFETCH(QStringList, lines);
-        store::SetAnsiCodePage(charset);
-        const QString id = QStringLiteral("20240304090507");
-        store::EnsureDayFolder(m_postDir, id);
-        const QString file = store::PostFileOf(m_postDir, id);
-        store::WritePost(file, lines);
+        const QString file = writeInCodePage(charset, lines);
         QCOMPARE(store::ReadPostText(file), lines.join(QStringLiteral("\r\n")));
+    }
+
+    // A new post's card takes its text and its search match from the lines it was written with:
+    // exactly what reading the file back would give, also for lines that hold a line break.
+    void linesInHand_matchReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("CP932, found") << QByteArray("CP932") << QStringList{"日本語", "メモ"} << u"メモ"_s << true;
+        QTest::newRow("empty last line, comma text")
+            << QByteArray("UTF-8") << QStringList{"a,b", ""} << u"\"a,b\""_s << true;
+        QTest::newRow("lone CR inside a line") << QByteArray("UTF-8") << QStringList{"a\rb"} << u"a,b"_s << true;
+        QTest::newRow("not across lines") << QByteArray("UTF-8") << QStringList{"ab", "cd"} << u"bc"_s << false;
+        QTest::newRow("blank search") << QByteArray("UTF-8") << QStringList{"x"} << u" "_s << true;
+        QTest::newRow("emoji, not in the code page, not found")
+            << QByteArray("CP932") << QStringList{"😀"} << u"😀"_s << false;
+    }
+
+    void linesInHand_matchReadBack()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, search);
+        QFETCH(bool, matches);
+        const QString file = writeInCodePage(charset, lines);
+        QCOMPARE(store::PostTextOf(lines), store::ReadPostText(file));
+        QCOMPARE(store::MatchesSearch(search, file), matches);
+        QCOMPARE(store::LinesMatchSearch(search, lines), matches);
     }
 
     void editOfUnicodeFile_storesCodePage_data()

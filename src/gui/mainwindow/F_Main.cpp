@@ -2,11 +2,9 @@
 // posting, the search bar, the folder choice and the menu commands.
 #include "F_Main.h"
 
-#include "cardactions.h"
 #include "F_Viewer.h"
-#include "postcard.h"
-#include "timeline.h"
 #include "busycursor.h"
+#include "cardactions.h"
 #include "colorschememenu.h"
 #include "composer.h"
 #include "daywindow.h"
@@ -14,9 +12,13 @@
 #include "errors.h"
 #include "guard.h"
 #include "memotext.h"
+#include "postcard.h"
+#include "posteditor.h"
+#include "postfeed.h"
 #include "settings.h"
 #include "store.h"
 #include "textlines.h"
+#include "timeline.h"
 #include "windowbounds.h"
 #include "windowplacement.h"
 
@@ -38,9 +40,18 @@ QString TFrm_Main::settingsPath() const
     return m_platform.settingsFile();
 }
 
+const MainState &TFrm_Main::state() const
+{
+    m_state.PostDir = m_feed->postDir();
+    m_state.DayWindow = m_feed->dayWindow();
+    m_state.LoadedDays = m_feed->loadedDays();
+    m_state.SearchText = m_feed->searchText();
+    m_state.EditMode = m_editor->isEditing();
+    return m_state;
+}
+
 void TFrm_Main::FormCreate()
 {
-    m_state.EditMode = false;
     m_memoTmp->hide();
     m_memoEdt->hide();
     // The cards' text takes the window's font; each card measures with it.
@@ -58,28 +69,18 @@ void TFrm_Main::FormCreate()
         m_startErrors.append(QString::fromUtf8(e.what()));
     }
     m_placement->restore(values.Left, values.Top, values.Width, values.Height, values.Maximized);
-    m_state.DayWindow = values.ForDays;
+    m_feed->setDayWindow(values.ForDays);
     memotext::SetText(m_memoPost, values.Text.join(u'\n'));
     m_itmAlwaysTop->setChecked(values.StayOnTop);
     m_itmDelCheck->setChecked(values.CheckDel);
     m_itmCloseToTray->setChecked(values.CloseToTray);
     m_colorSchemes->setChoice(values.ColorScheme);
     m_memoPost->moveCursor(QTextCursor::End);
-    m_state.PostDir = values.PostDir;
-    m_keptEditId = values.EditId;
-    m_keptEditText = values.EditText;
+    m_feed->setPostDir(values.PostDir);
+    m_editor->setKept({values.EditId, values.EditText});
     // Made after the draft is restored, which is nothing to save.
     m_autosave = new DraftAutosave(
         m_memoPost, [this](const QStringList &lines) { settings::WriteDraft(settingsPath(), lines); },
-        m_platform.showError);
-    // An edit is kept aside the same way, so that a killed program loses at most the last seconds
-    // of it; the next start offers it again.
-    m_editAutosave = new DraftAutosave(
-        m_memoEdt,
-        [this](const QStringList &lines) {
-            if (const PostCard *card = actions()->edited())
-                settings::WriteKeptEdit(settingsPath(), card->postId(), lines);
-        },
         m_platform.showError);
 
     Itm_AlwaysTopClick();
@@ -100,16 +101,15 @@ void TFrm_Main::showEvent(QShowEvent *event)
 void TFrm_Main::FormShow()
 {
     FormResize();
-    m_state.LoadedDays = 0;
     m_memoPost->setFocus();
-    setWindowTitle(windowbounds::MainCaption(m_state.PostDir));
+    setWindowTitle(windowbounds::MainCaption(m_feed->postDir()));
     QCoreApplication::processEvents();
     for (const QString &message : std::as_const(m_startErrors))
         m_platform.showError(message);
     m_startErrors.clear();
     updateNotice();
     // At the very first start the post folder does not exist yet; the first post makes it.
-    loadFolders(store::ListDayFoldersIfAny(m_state.PostDir), false);
+    m_feed->loadStart();
 }
 
 void TFrm_Main::FormResize()
@@ -122,7 +122,7 @@ TFrm_Viewer *TFrm_Main::viewer()
 {
     if (!m_frmViewer) {
         m_frmViewer = new TFrm_Viewer(
-            m_platform, [this] { return m_state.PostDir; }, this);
+            m_platform, [this] { return m_feed->postDir(); }, this);
         // Modal to the main window alone: the tray icon, a window of its own, still answers
         // while the viewer is open.
         m_frmViewer->setWindowModality(Qt::WindowModal);
@@ -159,87 +159,7 @@ void TFrm_Main::Btn_SearchAllClick()
 
 void TFrm_Main::Btn_Load_00000000000000Click()
 {
-    m_state.DayWindow = daywindow::Widened(m_state.DayWindow);
-    LoadDays(true);
-}
-
-void TFrm_Main::LoadDays(bool append)
-{
-    loadFolders(store::ListDayFolders(m_state.PostDir), append);
-}
-
-void TFrm_Main::loadFolders(const QStringList &folders, bool append)
-{
-    const BusyCursor busy;
-    const Timeline::Batch batch(m_timeline);
-    QStringList skipped;
-    QStringList conflicts;
-    // Watched anew with every initial load, so that a reload shows what a fresh start would.
-    if (!append)
-        m_watcher->reset(m_state.PostDir, folders);
-    const QList<int> steps = daywindow::LoadSteps(int(folders.size()), m_state.DayWindow, m_state.LoadedDays, append);
-    for (int index : steps) {
-        ++m_state.LoadedDays;
-        if (index < 0)
-            break;
-        LoadDay(folders.at(index), append, skipped, conflicts);
-    }
-    if (!skipped.isEmpty())
-        m_platform.showError(errors::SkippedFiles(skipped));
-    if (!conflicts.isEmpty())
-        m_platform.showError(errors::ConflictingCopies(conflicts));
-}
-
-// A folder that cannot be listed and a post that cannot be read are passed over and reported
-// once the load ends, as are sync copies whose text differs from the post shown.
-void TFrm_Main::LoadDay(const QString &dayFolder, bool append, QStringList &skipped, QStringList &conflicts)
-{
-    const QStringList listed = store::ListPostFilesOrSkip(dayFolder, skipped);
-    // Stamped before any file is read: a change from here on is seen by the next update.
-    m_watcher->dayLoaded(dayFolder, listed);
-    conflicts += daywindow::ConflictingCopies(listed);
-    const QStringList files = daywindow::WithoutCopies(listed);
-    // The initial load puts every card on top, so it walks oldest first; an append puts every
-    // card at the bottom, so it walks newest first. Either way the newest post ends up highest.
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString &file = append ? files.at(files.size() - 1 - i) : files.at(i);
-        try {
-            AddPostCard(file, append);
-        } catch (const std::exception &e) {
-            // One unreadable post must not hide the rest of the timeline.
-            skipped.append(errors::FileFailure(file, e));
-        }
-    }
-}
-
-// Builds the card of a post file unless the search rejects it, its name holds no post ID, or
-// its post is shown already (a sync copy such as "<ID> (2).txt", or a day that a new day
-// folder made one older). Returns the card, or nullptr when none was built. The post is read
-// before anything is built, so a failed read leaves no half-built card behind.
-PostCard *TFrm_Main::AddPostCard(const QString &postFile, bool append)
-{
-    PostCard *card = makeCard(postFile);
-    if (!card)
-        return nullptr;
-    m_timeline->actions()->restGrowOn(card);
-    m_timeline->addCard(card, append);
-    return card;
-}
-
-// The card of a post file, fitted and not yet placed; see AddPostCard.
-PostCard *TFrm_Main::makeCard(const QString &postFile)
-{
-    if (!store::MatchesSearch(m_state.SearchText, postFile))
-        return nullptr;
-    const QString id = store::PostIdOfFile(postFile);
-    if (!store::IsPostId(id) || m_timeline->card(id))
-        return nullptr;
-    const QString text = store::ReadPostText(postFile);
-
-    PostCard *card = m_timeline->newCard(id, text, store::DateTextOf(id));
-    card->setFile(postFile);
-    FitCardHeight(card);
-    return card;
+    m_feed->loadMore();
 }
 
 void TFrm_Main::Memo_PostChangeTracking()
@@ -251,10 +171,11 @@ void TFrm_Main::Btn_PostClick()
 {
     const QString text = memotext::Text(m_memoPost);
     if (!textlines::IsBlank(text) && mayPostToFolder()) {
-        const QString postFile = writePost(text.split(u'\n'));
+        const QStringList lines = text.split(u'\n');
+        const QString postFile = writePost(lines);
         m_memoPost->clear();
         m_lblCount->setText(composer::CounterText(0));
-        showNewPost(postFile);
+        showNewPost(postFile, lines);
     }
     m_memoPost->setFocus();
 }
@@ -262,17 +183,17 @@ void TFrm_Main::Btn_PostClick()
 QString TFrm_Main::postLines(const QStringList &lines)
 {
     if (!mayPostToFolder())
-        throw NobriskError(QStringLiteral("フォルダ %1 がないため、投稿しませんでした。").arg(m_state.PostDir));
+        throw NobriskError(QStringLiteral("フォルダ %1 がないため、投稿しませんでした。").arg(m_feed->postDir()));
     const QString postFile = writePost(lines);
     // The post is made; a card that cannot be shown is the window's trouble, not the caller's.
-    Guarded(m_platform, [&] { showNewPost(postFile); });
+    Guarded(m_platform, [&] { showNewPost(postFile, lines); });
     return postFile;
 }
 
 QString TFrm_Main::writePost(const QStringList &lines)
 {
     // A shown card's second is taken too, even when its file is gone.
-    return composer::MakePost(m_state.PostDir, lines, m_platform.now, m_platform.sleep,
+    return composer::MakePost(m_feed->postDir(), lines, m_platform.now, m_platform.sleep,
                               [this](const QString &id) { return m_timeline->card(id) != nullptr; });
 }
 
@@ -281,38 +202,38 @@ QString TFrm_Main::writePost(const QStringList &lines)
 // without a word, as at the very first post.
 bool TFrm_Main::postDirMissing() const
 {
-    return QDir::cleanPath(m_state.PostDir) != QDir::cleanPath(m_platform.defaultPostDir()) &&
-           store::IsMissingFolder(m_state.PostDir);
+    const QString postDir = m_feed->postDir();
+    return QDir::cleanPath(postDir) != QDir::cleanPath(m_platform.defaultPostDir()) && store::IsMissingFolder(postDir);
 }
 
 bool TFrm_Main::mayPostToFolder()
 {
     if (!postDirMissing())
         return true;
-    return m_platform.ask(QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(m_state.PostDir),
+    return m_platform.ask(QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(m_feed->postDir()),
                           {QStringLiteral("作成する"), QStringLiteral("キャンセル")}) == 0;
 }
 
 void TFrm_Main::updateNotice()
 {
     const bool missing = postDirMissing();
-    m_lblNotice->setText(missing ? QStringLiteral("フォルダ %1 が見つかりません。").arg(m_state.PostDir) : QString());
+    m_lblNotice->setText(missing ? QStringLiteral("フォルダ %1 が見つかりません。").arg(m_feed->postDir()) : QString());
     m_lblNotice->setToolTip(m_lblNotice->text());
     m_lblNotice->setVisible(missing);
 }
 
-void TFrm_Main::showNewPost(const QString &postFile)
+void TFrm_Main::showNewPost(const QString &postFile, const QStringList &lines)
 {
     updateNotice();
     // The first post makes the post folder.
-    m_watcher->watchPostDir();
-    const QPointer<PostCard> card = AddPostCard(postFile, false);
+    m_feed->watchPostDir();
+    const QPointer<PostCard> card = m_feed->addNewPost(postFile, lines);
     // The card grows from nothing; it must not flash at full height meanwhile.
     if (card)
         card->setFixedHeight(0);
     QCoreApplication::processEvents();
     if (card) {
-        FitCardHeight(card);
+        m_timeline->fitCard(card);
         m_timeline->actions()->grow(card);
     }
 }
@@ -322,18 +243,12 @@ void TFrm_Main::Anm_PostFinish()
     m_timeline->actions()->growFinished();
 }
 
-void TFrm_Main::FitCardHeight(PostCard *card)
-{
-    m_timeline->fitCard(card);
-}
-
 void TFrm_Main::ClearPosts()
 {
     const BusyCursor busy;
     // An edit whose card goes away ends as a cancel does: nothing is written.
-    if (m_state.EditMode)
-        leaveEditMode();
-    m_timeline->clear();
+    m_editor->drop();
+    m_feed->clear();
     QCoreApplication::processEvents();
 }
 
@@ -341,9 +256,8 @@ void TFrm_Main::ClearPosts()
 void TFrm_Main::reload()
 {
     updateNotice();
-    m_state.LoadedDays = 0;
     ClearPosts();
-    LoadDays(false);
+    m_feed->reload();
 }
 
 void TFrm_Main::Itm_SearchClick()
@@ -358,7 +272,7 @@ void TFrm_Main::Itm_SearchClick()
 
 void TFrm_Main::Btn_SearchClick()
 {
-    m_state.SearchText = m_editSearch->text();
+    m_feed->setSearchText(m_editSearch->text());
     reload();
 }
 
@@ -366,20 +280,20 @@ void TFrm_Main::Btn_Search_CloseClick()
 {
     m_pnlSearch->hide();
     m_itmSearch->setChecked(false);
-    m_state.SearchText.clear();
+    m_feed->setSearchText(QString());
     reload();
 }
 
 void TFrm_Main::Menu_SelectDirClick()
 {
-    const QString folder = m_platform.chooseFolder(QStringLiteral("フォルダ選択"), m_state.PostDir);
+    const QString folder = m_platform.chooseFolder(QStringLiteral("フォルダ選択"), m_feed->postDir());
     if (folder.isEmpty())
         return;
     store::CheckPostDir(folder);
     // Saved first: when the settings cannot be written, the window stays with the old folder
     // rather than showing its cards while edits and loads address the new one.
     settings::WritePostDir(settingsPath(), folder);
-    m_state.PostDir = folder;
+    m_feed->setPostDir(folder);
     setWindowTitle(windowbounds::MainCaption(folder));
     reload();
 }
@@ -398,7 +312,7 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
         hide();
         return;
     }
-    if (m_state.EditMode && !m_endingUnasked && !settleEditBeforeClose()) {
+    if (!m_endingUnasked && !m_editor->settleBeforeClose()) {
         event->ignore();
         return;
     }
@@ -425,11 +339,10 @@ void TFrm_Main::FormClose()
     values.CheckDel = m_itmDelCheck->isChecked();
     values.CloseToTray = m_itmCloseToTray->isChecked();
     // Still editing here only when nobody could be asked: the edit is kept for the next start.
-    if (const PostCard *card = m_state.EditMode ? actions()->edited() : nullptr) {
-        values.EditId = card->postId();
-        values.EditText = memotext::Lines(m_memoEdt);
+    if (const std::optional<PostEditor::KeptEdit> kept = m_editor->takeForEnd()) {
+        values.EditId = kept->postId;
+        values.EditText = kept->lines;
     }
-    m_editAutosave->stop();
     settings::WriteSettings(settingsPath(), values);
 }
 
@@ -475,4 +388,21 @@ void TFrm_Main::Itm_AlwaysTopClick()
     // Changing a window flag hides the window.
     if (wasVisible)
         show();
+}
+
+// The edit the last run kept aside goes back on its card; when the card is not shown, to the end
+// of the compose memo, so that nothing typed is lost.
+void TFrm_Main::restoreKeptEdit()
+{
+    m_editor->restoreKept([this](const PostEditor::KeptEdit &kept) {
+        const QString draft = memotext::Text(m_memoPost);
+        const QString text = kept.lines.join(u'\n');
+        memotext::SetText(m_memoPost, draft.isEmpty() ? text : draft + u'\n' + text);
+        m_memoPost->moveCursor(QTextCursor::End);
+        // On disk as the draft before it leaves the keys it was kept in.
+        settings::WriteDraft(settingsPath(), memotext::Lines(m_memoPost));
+        m_platform.showError(
+            QStringLiteral("編集中だったポスト %1 が見つかりません。編集内容は投稿欄の末尾に移しました。")
+                .arg(kept.postId));
+    });
 }

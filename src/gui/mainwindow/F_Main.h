@@ -3,17 +3,15 @@
 
 #include "colorscheme.h"
 #include "platform.h"
-#include "postwatcher.h"
 
-#include <QByteArray>
 #include <QMainWindow>
 #include <QStringList>
-
-#include <optional>
 
 class CardActions;
 class ColorSchemeMenu;
 class PostCard;
+class PostEditor;
+class PostFeed;
 class TrayIcon;
 class TFrm_Viewer;
 class DraftAutosave;
@@ -46,7 +44,8 @@ class TFrm_Main : public QMainWindow
 public:
     explicit TFrm_Main(Platform platform, QWidget *parent = nullptr);
 
-    const MainState &state() const { return m_state; }
+    // The state as the window's parts hold it now.
+    const MainState &state() const;
 
     // What a later start of the program, a desktop shortcut or the tray asks of the window.
     void showAndRaise(); // shown, no longer minimised, in front
@@ -99,13 +98,7 @@ private:
     void colorSchemeChosen(colorscheme::Choice choice);
 
     // The design's methods.
-    void LoadDays(bool append);
-    void LoadDay(const QString &dayFolder, bool append, QStringList &skipped, QStringList &conflicts);
-    PostCard *AddPostCard(const QString &postFile, bool append);
-    void FitCardHeight(PostCard *card);
     void ClearPosts();
-    void SaveEdit(PostCard *card);
-    void AnimateDelete(PostCard *card);
 
     // Helpers: building the window from its design (F_MainDesign.cpp) and the steps the
     // handlers share.
@@ -116,32 +109,13 @@ private:
     void setupLook();
     void setupKeys();
     void layoutTopPanel();
-    void loadFolders(const QStringList &folders, bool append);
     void reload();
     QString writePost(const QStringList &lines);
-    void showNewPost(const QString &postFile);
-    void startEdit(PostCard *card);
-    void leaveEditMode();
-    QString fileOf(const PostCard *card) const;
-    void forgetKeptEdit();
-    bool saveEditedCard(PostCard *card);
-    bool settleEditBeforeClose();
+    void showNewPost(const QString &postFile, const QStringList &lines);
     void restoreKeptEdit();
     bool postDirMissing() const;
     bool mayPostToFolder();
     void updateNotice();
-    PostCard *makeCard(const QString &postFile);
-    // Whether the post file has changed since editing began, or since the card was shown.
-    bool changedSinceEditBegan(const PostCard *card) const;
-    bool changedSinceShown(const PostCard *card) const;
-    void saveAsNewPost(PostCard *card);
-    void showFileNow(PostCard *card);
-
-    // The live post folder (F_MainWatch.cpp): what other programs changed, shown in one go.
-    void postFolderChanged(const QList<PostWatcher::DayChange> &days, const QStringList &newDays);
-    void applyDayChange(const PostWatcher::DayChange &day, QStringList &skipped, QStringList &conflicts);
-    void loadNewDay(const QString &dayFolder, QStringList &skipped, QStringList &conflicts);
-    void showChangedFile(const QString &postFile);
     CardActions *actions() const;
     QString settingsPath() const;
     TFrm_Viewer *viewer();
@@ -149,19 +123,13 @@ private:
 
     // The window's own state beside the design's.
     Platform m_platform;
-    MainState m_state;
+    // Filled from the parts that hold each field whenever state() is asked.
+    mutable MainState m_state;
     bool m_shown = false;
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
     DraftAutosave *m_autosave = nullptr;
-    DraftAutosave *m_editAutosave = nullptr;
     bool m_endingUnasked = false;
-    // The edit kept aside by the last run, until the first show has dealt with it.
-    QString m_keptEditId;
-    QStringList m_keptEditText;
-    PostWatcher *m_watcher = nullptr;
-    // The edited post file's bytes when editing began; nothing when it could not be read.
-    std::optional<QByteArray> m_editBytes;
 
     // The design's components: the menu items.
     QAction *m_itmAlwaysTop = nullptr;
@@ -196,5 +164,7 @@ private:
     // The design's components: the timeline (Box_Post, holding the cards and the card
     // actions) and the viewer, made on first use.
     Timeline *m_timeline = nullptr;
+    PostFeed *m_feed = nullptr;
+    PostEditor *m_editor = nullptr;
     TFrm_Viewer *m_frmViewer = nullptr;
 };

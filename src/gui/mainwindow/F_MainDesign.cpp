@@ -11,6 +11,8 @@
 #include "palettes.h"
 #include "platformlimits.h"
 #include "postcard.h"
+#include "posteditor.h"
+#include "postfeed.h"
 #include "timeline.h"
 #include "trayicon.h"
 #include "windowplacement.h"
@@ -257,10 +259,14 @@ void TFrm_Main::setupTimeline()
     connectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
     connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
     connectGuarded(m_platform, m_timeline, &Timeline::linkClicked, this, &TFrm_Main::openLink);
-    connectGuarded(m_platform, actions->editButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Edt_PostClick);
-    connectGuarded(m_platform, actions->deleteButton(), &QToolButton::clicked, this, &TFrm_Main::Btn_Del_PostClick);
-    m_watcher = new PostWatcher(this);
-    connectGuarded(m_platform, m_watcher, &PostWatcher::changed, this, &TFrm_Main::postFolderChanged);
+    connectGuarded(m_platform, actions, &CardActions::editRequested, this, &TFrm_Main::Btn_Edt_PostClick);
+    connectGuarded(m_platform, actions, &CardActions::deleteRequested, this, &TFrm_Main::Btn_Del_PostClick);
+    m_feed = new PostFeed(m_timeline, m_platform, this);
+    m_editor = new PostEditor(
+        m_timeline, m_feed, m_platform, [this](const QStringList &lines) { return writePost(lines); }, this);
+    connect(m_editor, &PostEditor::editingChanged, m_pnlTop, [this](bool editing) { m_pnlTop->setEnabled(!editing); });
+    connectGuarded(m_platform, m_editor, &PostEditor::postedAsNew, this, &TFrm_Main::showNewPost);
+    connect(m_itmDelCheck, &QAction::toggled, m_editor, &PostEditor::setConfirmDelete);
 }
 
 // The look comes from the application palette, which the colour scheme sets: every panel fills

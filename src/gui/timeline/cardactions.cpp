@@ -79,6 +79,8 @@ CardActions::CardActions(QWidget *buttonHome, QObject *parent) : QObject(parent)
     m_deleteButton = makeButton(QStringLiteral("Btn_Del_Post"), QStringLiteral("削除"), QPoint(3634, 1372), buttonHome);
     m_scale = scaleFor(m_editButton);
     setCaptions(false);
+    connect(m_editButton, &QToolButton::clicked, this, &CardActions::editRequested);
+    connect(m_deleteButton, &QToolButton::clicked, this, &CardActions::deleteRequested);
 }
 
 void CardActions::adopt(QPlainTextEdit *editMemo, QPropertyAnimation *grow, QPropertyAnimation *shrink)
@@ -140,6 +142,39 @@ void CardActions::hide()
 {
     m_deleteButton->hide();
     m_editButton->hide();
+}
+
+void CardActions::pointAt(PostCard *card)
+{
+    if (!m_editing)
+        showOn(card);
+}
+
+void CardActions::pointAway()
+{
+    if (!m_editing)
+        hide();
+}
+
+bool CardActions::bringButtons(PostCard *card)
+{
+    if (m_editing)
+        return false;
+    showOn(card);
+    // A card that the pointer brought the buttons to while another shrinks away is not acted on.
+    return target() == card;
+}
+
+void CardActions::requestEdit(PostCard *card)
+{
+    if (bringButtons(card))
+        emit editRequested();
+}
+
+void CardActions::requestDelete(PostCard *card)
+{
+    if (bringButtons(card))
+        emit deleteRequested();
 }
 
 void CardActions::beginEdit(PostCard *card)

@@ -47,6 +47,15 @@ public:
     void showOn(PostCard *card);
     // The buttons hidden where they are.
     void hide();
+    // The pointer on a card, or off every card: the buttons follow it, except while a card is
+    // edited, when they stay on that card.
+    void pointAt(PostCard *card);
+    void pointAway();
+    // The card's keys or menu ask for its edit or its delete: the buttons come onto the card as
+    // the pointer would bring them, and the request goes out as a click of the button would.
+    // While a card is edited its memo holds the keys that save and cancel, so these do nothing.
+    void requestEdit(PostCard *card);
+    void requestDelete(PostCard *card);
 
     // The edit memo over the card's text label, holding the whole post and focused; the label
     // hidden, the buttons captioned 保存 and キャンセル.
@@ -76,6 +85,10 @@ public:
     void keepPlace(const PostCard *card);
 
 signals:
+    // The edit or the delete button, or the same asked by a card's key or menu, for target():
+    // while editing these are save and cancel.
+    void editRequested();
+    void deleteRequested();
     // A grow or shrink has set the card's height one step further.
     void heightStepped(PostCard *card);
     // A grow or shrink has reached its end.
@@ -87,6 +100,7 @@ private:
     void placeButtons(const PostCard *card);
     void placeMemo(const PostCard *card);
     void setCaptions(bool editing);
+    bool bringButtons(PostCard *card);
 
     QWidget *m_buttonHome;
     QWidget *m_memoHome = nullptr;

@@ -2,6 +2,7 @@
 
 #include "cardaccessible.h"
 #include "cardheight.h"
+#include "cardkeys.h"
 #include "palettes.h"
 
 #include <QFontMetrics>
@@ -11,6 +12,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -271,6 +275,95 @@ QString PostCard::linkAt(const QPoint &pos) const
                    return false;
                });
     return found;
+}
+
+bool PostCard::event(QEvent *event)
+{
+    // The card's own keys come before any shortcut of the window; a key the edit memo on the card
+    // leaves alone is not the card's.
+    if (event->type() == QEvent::ShortcutOverride && hasFocus() &&
+        cardkeys::Of(static_cast<QKeyEvent *>(event)) != cardkeys::Action::None) {
+        event->accept();
+        return true;
+    }
+    return QFrame::event(event);
+}
+
+void PostCard::enterEvent(QEnterEvent *event)
+{
+    emit entered(this);
+    QFrame::enterEvent(event);
+}
+
+void PostCard::leaveEvent(QEvent *event)
+{
+    emit left(this);
+    QFrame::leaveEvent(event);
+}
+
+void PostCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedLink = event->button() == Qt::LeftButton ? linkAt(event->position().toPoint()) : QString();
+    emit entered(this);
+    QFrame::mousePressEvent(event);
+}
+
+void PostCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QString link = std::exchange(m_pressedLink, QString());
+    if (event->button() == Qt::LeftButton && !link.isEmpty() && linkAt(event->position().toPoint()) == link)
+        emit linkActivated(QUrl(link));
+    QFrame::mouseReleaseEvent(event);
+}
+
+void PostCard::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first click has opened the link; a double-click edits only off the links.
+    m_pressedLink.clear();
+    if (linkAt(event->position().toPoint()).isEmpty())
+        emit doubleClicked(this);
+    // Not the base class's: it would take the second click for a new press.
+    event->ignore();
+}
+
+void PostCard::contextMenuEvent(QContextMenuEvent *event)
+{
+    emit menuRequested(this, event->globalPos(),
+                       event->reason() == QContextMenuEvent::Mouse ? linkAt(event->pos()) : QString());
+    event->accept();
+}
+
+// Keys that reach the card from the edit memo on it are not the card's.
+void PostCard::keyPressEvent(QKeyEvent *event)
+{
+    if (!hasFocus()) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    switch (cardkeys::Of(event)) {
+    case cardkeys::Action::None:
+        QFrame::keyPressEvent(event);
+        return;
+    case cardkeys::Action::Edit:
+        emit editRequested(this);
+        break;
+    case cardkeys::Action::Delete:
+        emit deleteRequested(this);
+        break;
+    case cardkeys::Action::Copy:
+        emit copyRequested(this);
+        break;
+    case cardkeys::Action::Menu:
+        emit menuRequested(this, mapToGlobal(QPoint(cardheight::Padding, cardheight::Padding)), QString());
+        break;
+    case cardkeys::Action::Previous:
+        emit stepRequested(this, false);
+        break;
+    case cardkeys::Action::Next:
+        emit stepRequested(this, true);
+        break;
+    }
+    event->accept();
 }
 
 void PostCard::mouseMoveEvent(QMouseEvent *event)

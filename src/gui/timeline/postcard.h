@@ -1,4 +1,5 @@
-// One post in the timeline: a white panel with the post's text and, below it, its date.
+// One post in the timeline: a white panel with the post's text and, below it, its date. It reads
+// its own pointer and keys and says what the user wants of it; others decide what that does.
 #pragma once
 
 #include "links.h"
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 class QLabel;
+class QUrl;
 
 class PostCard : public QFrame
 {
@@ -58,9 +60,33 @@ public:
         QList<QList<links::Link>> links;
     };
 
+signals:
+    // The pointer came onto the card or went off it; a button went down on it.
+    void entered(PostCard *card);
+    void left(PostCard *card);
+    // A double-click off the links.
+    void doubleClicked(PostCard *card);
+    // A link clicked: the button went down and up on it.
+    void linkActivated(const QUrl &url);
+    // The card's menu, at a point of the screen; link is the one under the pointer, if any.
+    void menuRequested(PostCard *card, const QPoint &globalPos, const QString &link);
+    // The keys of the focused card (see cardkeys.h).
+    void editRequested(PostCard *card);
+    void deleteRequested(PostCard *card);
+    void copyRequested(PostCard *card);
+    void stepRequested(PostCard *card, bool next);
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -74,4 +100,6 @@ private:
     int m_dateLabelHeight;
     // Measured once when the text is set, so that a refit only divides.
     ShownText m_shown;
+    // The link the left button went down on: a click opens it when the button comes up there.
+    QString m_pressedLink;
 };

@@ -2,21 +2,16 @@
 
 #include "cardaccessible.h"
 #include "cardactions.h"
-#include "cardheight.h"
-#include "cardkeys.h"
 #include "postcard.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QToolButton>
+#include <QScrollBar>
 #include <QUrl>
 
 #include <algorithm>
@@ -83,11 +78,21 @@ PostCard *Timeline::newCard(const QString &postId, const QString &text, const QS
     // Made after the timeline was shown, so hidden until added; made before, it must wait too.
     card->hide();
     card->installEventFilter(this);
+    connect(card, &PostCard::entered, this, &Timeline::cardEntered);
+    connect(card, &PostCard::left, this, &Timeline::pointerLeftCard);
+    connect(card, &PostCard::doubleClicked, this, &Timeline::cardDoubleClicked);
+    connect(card, &PostCard::linkActivated, this, &Timeline::linkClicked);
+    connect(card, &PostCard::menuRequested, this, &Timeline::showCardMenu);
+    connect(card, &PostCard::editRequested, m_actions, &CardActions::requestEdit);
+    connect(card, &PostCard::deleteRequested, m_actions, &CardActions::requestDelete);
+    connect(card, &PostCard::copyRequested, this, [](const PostCard *copied) { copyText(copied->text()); });
+    connect(card, &PostCard::stepRequested, this, &Timeline::stepFrom);
     return card;
 }
 
 void Timeline::addCard(PostCard *card, bool append)
 {
+    m_actions->restGrowOn(card);
     m_byId.insert(card->postId(), card);
     if (append)
         m_pendingBottom.append(card);
@@ -158,8 +163,8 @@ void Timeline::setCardText(PostCard *card, const QString &text)
     fitCard(card);
 }
 
-// コピー puts the post's whole text on the clipboard; 編集 and 削除 are the card's buttons,
-// which the pointer has just brought onto the card.
+// コピー puts the post's whole text on the clipboard; 編集 and 削除 act on the card as its keys
+// do, on the card that the pointer has just given the buttons to.
 void Timeline::showCardMenu(PostCard *card, const QPoint &globalPos, const QString &link)
 {
     emit cardEntered(card);
@@ -173,49 +178,41 @@ void Timeline::showCardMenu(PostCard *card, const QPoint &globalPos, const QStri
     }
     menu->addAction(QStringLiteral("コピー"), this, [text = card->text()] { copyText(text); });
     const bool onCard = !m_actions->isEditing() && m_actions->holder() == card;
-    menu->addAction(QStringLiteral("編集"), m_actions->editButton(), &QToolButton::click)->setEnabled(onCard);
-    menu->addAction(QStringLiteral("削除"), m_actions->deleteButton(), &QToolButton::click)->setEnabled(onCard);
+    const QPointer<PostCard> target = card;
+    menu->addAction(QStringLiteral("編集"), m_actions,
+                    [this, target] {
+                        if (target)
+                            m_actions->requestEdit(target);
+                    })
+        ->setEnabled(onCard);
+    menu->addAction(QStringLiteral("削除"), m_actions,
+                    [this, target] {
+                        if (target)
+                            m_actions->requestDelete(target);
+                    })
+        ->setEnabled(onCard);
     menu->popup(globalPos);
 }
 
-// The keys of a focused card do what its buttons and its menu do, on the card first made the
-// buttons' card as the pointer would. While a post is edited its memo holds the keys that save
-// and cancel, so a card's Enter and Delete stay out of it.
-bool Timeline::cardKey(PostCard *card, const QKeyEvent *event)
+// Up and Down go from card to card; past either end they scroll, as in any list.
+void Timeline::stepFrom(PostCard *card, bool next)
 {
     const qsizetype index = m_cards.indexOf(card);
-    switch (cardkeys::Of(event)) {
-    case cardkeys::Action::None:
-        return false;
-    case cardkeys::Action::Edit:
-    case cardkeys::Action::Delete:
-        if (m_actions->isEditing())
-            return false;
-        emit cardEntered(card);
-        if (m_actions->target() == card) {
-            QToolButton *button =
-                cardkeys::Of(event) == cardkeys::Action::Edit ? m_actions->editButton() : m_actions->deleteButton();
-            button->click();
-        }
-        return true;
-    case cardkeys::Action::Copy:
-        copyText(card->text());
-        return true;
-    case cardkeys::Action::Menu:
-        showCardMenu(card, card->mapToGlobal(QPoint(cardheight::Padding, cardheight::Padding)));
-        return true;
-    case cardkeys::Action::Previous:
-        if (index <= 0)
-            return false;
-        focusCard(index - 1, Qt::BacktabFocusReason);
-        return true;
-    case cardkeys::Action::Next:
-        if (index < 0 || index + 1 >= m_cards.size())
-            return false;
+    if (next && index >= 0 && index + 1 < m_cards.size())
         focusCard(index + 1, Qt::TabFocusReason);
-        return true;
-    }
-    return false;
+    else if (!next && index > 0)
+        focusCard(index - 1, Qt::BacktabFocusReason);
+    else
+        verticalScrollBar()->triggerAction(next ? QAbstractSlider::SliderSingleStepAdd
+                                                : QAbstractSlider::SliderSingleStepSub);
+}
+
+// Qt tells the list nothing when the pointer goes from a card to the gap beside it.
+void Timeline::pointerLeftCard()
+{
+    const QPoint pointer = m_content->mapFromGlobal(QCursor::pos());
+    if (m_content->rect().contains(pointer) && !m_content->childAt(pointer))
+        emit backgroundEntered();
 }
 
 bool Timeline::focusFirstCard()
@@ -488,60 +485,12 @@ bool Timeline::eventFilter(QObject *watched, QEvent *event)
             if (!m_resized.contains(card))
                 m_resized.append(card);
             break;
-        case QEvent::Enter:
-            emit cardEntered(card);
-            break;
-        case QEvent::MouseButtonPress: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            m_pressedLink = mouse->button() == Qt::LeftButton ? card->linkAt(mouse->position().toPoint()) : QString();
-            emit cardEntered(card);
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const QString link = std::exchange(m_pressedLink, QString());
-            if (mouse->button() == Qt::LeftButton && !link.isEmpty() &&
-                card->linkAt(mouse->position().toPoint()) == link)
-                emit linkClicked(QUrl(link));
-            break;
-        }
-        case QEvent::MouseButtonDblClick:
-            // The first click has opened the link; a double-click edits only off the links.
-            m_pressedLink.clear();
-            if (card->linkAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isEmpty())
-                emit cardDoubleClicked(card);
-            break;
-        case QEvent::ContextMenu: {
-            const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
-            showCardMenu(card, menuEvent->globalPos(),
-                         menuEvent->reason() == QContextMenuEvent::Mouse ? card->linkAt(menuEvent->pos()) : QString());
-            return true;
-        }
-        case QEvent::ShortcutOverride:
-            // The card's own keys come before any shortcut of the window; a key the edit memo on
-            // the card leaves alone is not the card's.
-            if (card->hasFocus() && cardkeys::Of(static_cast<QKeyEvent *>(event)) != cardkeys::Action::None) {
-                event->accept();
-                return true;
-            }
-            break;
-        case QEvent::KeyPress:
-            if (card->hasFocus() && cardKey(card, static_cast<QKeyEvent *>(event)))
-                return true;
-            break;
         case QEvent::FocusIn:
             // A card reached by the keyboard comes into view; one clicked already is, and the edited
             // card taking the keyboard back from its memo stays where the view has it.
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason && card != m_actions->edited())
                 ensureWidgetVisible(card, 0, Spacing);
             break;
-        case QEvent::Leave: {
-            // Qt tells the list nothing when the pointer goes from a card to the gap beside it.
-            const QPoint pointer = m_content->mapFromGlobal(QCursor::pos());
-            if (m_content->rect().contains(pointer) && !m_content->childAt(pointer))
-                emit backgroundEntered();
-            break;
-        }
         default:
             break;
         }

@@ -8,7 +8,6 @@
 
 class CardActions;
 class PostCard;
-class QKeyEvent;
 class QPushButton;
 class QUrl;
 
@@ -31,8 +30,9 @@ public:
 
     // Makes a card for the timeline; it shows once added.
     PostCard *newCard(const QString &postId, const QString &text, const QString &dateText);
-    // Puts a card at the top (append false) or below the last card (append true). Inside a
-    // Batch the card is counted at once but placed and shown when the batch ends.
+    // Puts a card at the top (append false) or below the last card (append true), where it keeps
+    // the grow animation until the next card takes it. Inside a Batch the card is counted at
+    // once but placed and shown when the batch ends.
     void addCard(PostCard *card, bool append);
     // Puts a card where its post ID belongs among the cards shown, newest above; inside a Batch
     // it is placed and shown when the batch ends.
@@ -99,8 +99,9 @@ private:
     void placeHidden();
     void placeEnd();
     // The menu of a card; the link items only where the pointer is on a link.
-    void showCardMenu(PostCard *card, const QPoint &globalPos, const QString &link = {});
-    bool cardKey(PostCard *card, const QKeyEvent *event);
+    void showCardMenu(PostCard *card, const QPoint &globalPos, const QString &link);
+    void stepFrom(PostCard *card, bool next);
+    void pointerLeftCard();
     void focusCard(qsizetype index, Qt::FocusReason reason);
     void focusAfterTimeline();
 
@@ -123,6 +124,4 @@ private:
     QList<PostCard *> m_pendingInserted; // in m_cards already, still hidden
     bool m_placePending = false;
     int m_batchDepth = 0;
-    // The link the left button went down on: a click opens it when the button comes up there.
-    QString m_pressedLink;
 };

@@ -1,0 +1,235 @@
+#include "posteditor.h"
+
+#include "cardactions.h"
+#include "cardheight.h"
+#include "draftautosave.h"
+#include "guard.h"
+#include "memotext.h"
+#include "platform.h"
+#include "postcard.h"
+#include "postfeed.h"
+#include "postwatch.h"
+#include "settings.h"
+#include "store.h"
+#include "timeline.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <utility>
+
+PostEditor::PostEditor(Timeline *timeline, PostFeed *feed, const Platform &platform,
+                       std::function<QString(const QStringList &lines)> writeNewPost, QObject *parent)
+    : QObject(parent), m_timeline(timeline), m_feed(feed), m_platform(platform), m_writeNewPost(std::move(writeNewPost))
+{
+    // An edit is kept aside as the draft is, so that a killed program loses at most the last
+    // seconds of it; the next start offers it again.
+    m_autosave = new DraftAutosave(
+        m_timeline->actions()->editMemo(),
+        [this](const QStringList &lines) {
+            if (const PostCard *card = m_timeline->actions()->edited())
+                settings::WriteKeptEdit(settingsPath(), card->postId(), lines);
+        },
+        m_platform.showError);
+}
+
+QString PostEditor::settingsPath() const
+{
+    return m_platform.settingsFile();
+}
+
+bool PostEditor::isEditing() const
+{
+    return m_timeline->actions()->isEditing();
+}
+
+void PostEditor::editOrSave()
+{
+    PostCard *card = m_timeline->actions()->target();
+    if (!card)
+        return;
+    if (!isEditing()) {
+        startEdit(card);
+        return;
+    }
+    saveEditedCard(card);
+}
+
+void PostEditor::startEdit(PostCard *card)
+{
+    m_editBytes = postwatch::BytesIfAny(m_feed->fileOf(card), store::MaxPostFileBytes);
+    // The card keeps its memo and its text while another program changes its file.
+    m_feed->hold(card->postId());
+    m_timeline->actions()->beginEdit(card);
+    // The post's own text is nothing to keep aside; what is typed from here on is.
+    m_autosave->markSaved();
+    emit editingChanged(true);
+}
+
+// Written first: when the write fails, the edit stays open with the typed text. A file that
+// another program changed meanwhile is not overwritten unasked. False: back to editing.
+bool PostEditor::saveEditedCard(PostCard *card)
+{
+    if (changedSinceEditBegan(card)) {
+        const int choice = m_platform.ask(
+            QStringLiteral("このポストは編集中に他のプログラムによって変更されました。"),
+            {QStringLiteral("上書きする"), QStringLiteral("新しいポストとして保存"), QStringLiteral("編集に戻る")});
+        if (choice == 1) {
+            saveAsNewPost(card);
+            return true;
+        }
+        if (choice != 0)
+            return false;
+    }
+    saveEdit(card);
+    leaveEditMode();
+    m_timeline->fitCard(card);
+    return true;
+}
+
+void PostEditor::saveEdit(PostCard *card)
+{
+    const QString text = m_timeline->actions()->editedText();
+    store::WritePost(m_feed->fileOf(card), text.split(u'\n'));
+    card->setText(text);
+}
+
+// The edited text becomes a post of its own, made as the post button makes one; the file that
+// changed stays as the other program left it, and the card shows it so.
+void PostEditor::saveAsNewPost(PostCard *card)
+{
+    const QStringList lines = m_timeline->actions()->editedText().split(u'\n');
+    const QString postFile = m_writeNewPost(lines);
+    leaveEditMode();
+    const QPointer<PostCard> edited = card;
+    emit postedAsNew(postFile, lines);
+    if (edited)
+        m_feed->showFileNow(edited);
+}
+
+bool PostEditor::changedSinceEditBegan(const PostCard *card) const
+{
+    return postwatch::BytesIfAny(m_feed->fileOf(card), store::MaxPostFileBytes) != m_editBytes;
+}
+
+// A file that cannot be read has nothing to compare; the delete then meets it as it is.
+bool PostEditor::changedSinceShown(const PostCard *card) const
+{
+    try {
+        return cardheight::CardLines(store::ReadPostText(m_feed->fileOf(card))).join(u'\n') != card->text();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Back to browsing, as after a save or a cancel. An edit kept aside is settled then; a
+// Settings.ini that cannot be read is reported, and the edit has ended either way.
+void PostEditor::leaveEditMode()
+{
+    m_timeline->actions()->endEdit();
+    m_autosave->stop();
+    emit editingChanged(false);
+    Guarded(m_platform, [this] { settings::RemoveKeptEdit(settingsPath()); });
+    // What changed meanwhile shows now.
+    m_feed->release();
+}
+
+void PostEditor::drop()
+{
+    if (isEditing())
+        leaveEditMode();
+}
+
+void PostEditor::cancelOrDelete()
+{
+    PostCard *card = m_timeline->actions()->target();
+    if (!card)
+        return;
+    if (isEditing()) {
+        leaveEditMode();
+        // The card grew with the edit; it takes its text's height again.
+        m_timeline->fitCard(card);
+        return;
+    }
+    if (changedSinceShown(card)) {
+        // This question stands in for the confirmation: it asks the same, with the reason to
+        // look twice.
+        if (m_platform.ask(
+                QStringLiteral("このポストは表示した後に他のプログラムによって変更されました。削除しますか？"),
+                {QStringLiteral("削除する"), QStringLiteral("キャンセル")}) != 0)
+            return;
+    } else if (m_confirmDelete && !m_platform.confirmDelete(QStringLiteral("ポストを削除します。よろしいですか？"))) {
+        return;
+    }
+    m_timeline->actions()->shrink(card);
+}
+
+void PostEditor::deleteShrunk()
+{
+    PostCard *card = m_timeline->actions()->takeShrunk();
+    if (!card)
+        return;
+    const QString postFile = m_feed->fileOf(card);
+    try {
+        store::DeletePostFile(postFile);
+    } catch (const std::exception &) {
+        // A post that another program or a sync removed is gone either way. One that stays
+        // keeps its card, back at its height.
+        if (QFileInfo::exists(postFile) || QFileInfo(postFile).isSymLink()) {
+            m_timeline->fitCard(card);
+            throw;
+        }
+    }
+    m_timeline->removeCard(card);
+}
+
+bool PostEditor::settleBeforeClose()
+{
+    PostCard *card = m_timeline->actions()->edited();
+    if (!card)
+        return true;
+    const int answer =
+        m_platform.ask(QStringLiteral("編集中のポストがあります。保存しますか?"),
+                       {QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")});
+    if (answer == 0) {
+        try {
+            return saveEditedCard(card);
+        } catch (const std::exception &e) {
+            m_platform.showError(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+    if (answer == 1) {
+        leaveEditMode();
+        m_timeline->fitCard(card);
+        return true;
+    }
+    return false;
+}
+
+std::optional<PostEditor::KeptEdit> PostEditor::takeForEnd()
+{
+    std::optional<KeptEdit> kept;
+    if (const PostCard *card = isEditing() ? m_timeline->actions()->edited() : nullptr)
+        kept = KeptEdit{card->postId(), memotext::Lines(m_timeline->actions()->editMemo())};
+    m_autosave->stop();
+    return kept;
+}
+
+void PostEditor::restoreKept(const std::function<void(const KeptEdit &kept)> &noCard)
+{
+    const std::optional<KeptEdit> kept = std::exchange(m_kept, std::nullopt);
+    if (!kept || kept->postId.isEmpty())
+        return;
+    if (PostCard *card = m_timeline->card(kept->postId); card && !isEditing()) {
+        m_timeline->actions()->showOn(card);
+        startEdit(card);
+        QPlainTextEdit *memo = m_timeline->actions()->editMemo();
+        memotext::SetText(memo, kept->lines.join(u'\n'));
+        memo->moveCursor(QTextCursor::End);
+    } else {
+        noCard(*kept);
+    }
+    settings::RemoveKeptEdit(settingsPath());
+}

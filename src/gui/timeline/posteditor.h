@@ -1,0 +1,86 @@
+// What edit and delete do to the file behind a card: the file's bytes when an edit begins, the
+// save with its question when another program changed the file meanwhile, cancel, the edit kept
+// aside when nobody can be asked and offered again at the next start, the edit's autosave, and
+// the delete with its question, which ends when the card has shrunk away. The card actions are
+// the widgets; this is the writing back.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class DraftAutosave;
+class PostCard;
+class PostFeed;
+class Timeline;
+struct Platform;
+
+class PostEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // An edit that is kept aside for the next start: its post and the lines typed.
+    struct KeptEdit
+    {
+        QString postId;
+        QStringList lines;
+    };
+
+    // The platform belongs to the window that owns all three. writeNewPost writes a post as the
+    // post button does and returns its file.
+    PostEditor(Timeline *timeline, PostFeed *feed, const Platform &platform,
+               std::function<QString(const QStringList &lines)> writeNewPost, QObject *parent);
+
+    bool isEditing() const;
+    // Whether a delete asks first (a post changed meanwhile is asked about either way).
+    void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
+
+    // The edit button: the card under the buttons goes into edit, or its edit is saved.
+    void editOrSave();
+    // The delete button: the edit is cancelled, or the card, once confirmed, shrinks away.
+    void cancelOrDelete();
+    // The shrink has ended: the post file goes, and its card with it.
+    void deleteShrunk();
+    // Back to browsing without writing, for the cards going away.
+    void drop();
+
+    // A close by the user while a card is edited: true when the window may close. A save that
+    // fails is shown and keeps the edit open.
+    bool settleBeforeClose();
+    // The edit in progress, for a close nobody could be asked about; its autosave stops.
+    std::optional<KeptEdit> takeForEnd();
+    // The edit the last run kept aside; restoreKept() puts it back on its card once the cards
+    // are shown, or hands it to noCard when its card is not shown. Either way it then leaves
+    // Settings.ini.
+    void setKept(const KeptEdit &kept) { m_kept = kept; }
+    void restoreKept(const std::function<void(const KeptEdit &kept)> &noCard);
+
+signals:
+    void editingChanged(bool editing);
+    // The edit was saved as a post of its own, written to postFile; its card is to be shown.
+    void postedAsNew(const QString &postFile, const QStringList &lines);
+
+private:
+    void startEdit(PostCard *card);
+    bool saveEditedCard(PostCard *card);
+    void saveEdit(PostCard *card);
+    void saveAsNewPost(PostCard *card);
+    void leaveEditMode();
+    bool changedSinceEditBegan(const PostCard *card) const;
+    bool changedSinceShown(const PostCard *card) const;
+    QString settingsPath() const;
+
+    Timeline *m_timeline;
+    PostFeed *m_feed;
+    const Platform &m_platform;
+    std::function<QString(const QStringList &)> m_writeNewPost;
+    DraftAutosave *m_autosave;
+    bool m_confirmDelete = true;
+    // The edited post file's bytes when editing began; nothing when it could not be read.
+    std::optional<QByteArray> m_editBytes;
+    std::optional<KeptEdit> m_kept;
+};

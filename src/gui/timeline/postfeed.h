@@ -1,0 +1,84 @@
+// Decides which post files are cards: the day window and the days loaded of it, the search, the
+// initial load, load-more and clear, and the live folder, whose changes it applies in one go. The
+// timeline shows what this hands it; the window only says when.
+#pragma once
+
+#include "postwatcher.h"
+
+#include <QObject>
+#include <QStringList>
+
+class PostCard;
+class Timeline;
+struct Platform;
+
+// What a load passed over: messages for the files and folders that could not be read, and the
+// sync copies whose text differs from the post shown. Shown once, when the load ends.
+struct LoadReport
+{
+    QStringList skipped;
+    QStringList conflicts;
+};
+
+class PostFeed : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The platform belongs to the window that owns both and shows what a load reports.
+    PostFeed(Timeline *timeline, const Platform &platform, QObject *parent);
+
+    QString postDir() const { return m_postDir; }
+    void setPostDir(const QString &postDir) { m_postDir = postDir; }
+    qint32 dayWindow() const { return m_dayWindow; }
+    void setDayWindow(qint32 days) { m_dayWindow = days; }
+    qint32 loadedDays() const { return m_loadedDays; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text) { m_searchText = text; }
+
+    // The day window from the newest day down, watched anew. At the start a post folder that
+    // does not exist yet has no days; later it is an error.
+    void loadStart();
+    void reload();
+    // The day window widened, and the days it adds below the last card.
+    void loadMore();
+    // Every card goes; the days loaded stay counted until the next load.
+    void clear();
+
+    // The card of a post just written from these lines, at the top, unless the search rejects
+    // it or its ID is shown. Fitted, not yet grown.
+    PostCard *addNewPost(const QString &postFile, const QStringList &lines);
+    // The card shows its file as it is now, or goes when the file has gone.
+    void showFileNow(PostCard *card);
+    // The file the card was read from, whatever the case of its name.
+    QString fileOf(const PostCard *card) const;
+
+    // The post folder made since the load (by the first post): watched from now on.
+    void watchPostDir();
+    // The card of the post ID keeps its text while its files change, until release(); what
+    // changed shows then.
+    void hold(const QString &postId);
+    void release();
+
+private:
+    enum class Place { Top, Bottom, ById };
+
+    void loadFolders(const QStringList &folders, bool append);
+    void loadDay(const QString &dayFolder, Place place, LoadReport &report);
+    PostCard *addPostCard(const QString &postFile, bool append);
+    QString newCardId(const QString &postFile) const;
+    PostCard *makeCard(const QString &postFile, const QString &id, const QString &text);
+    void folderChanged(const QList<PostWatcher::DayChange> &days, const QStringList &newDays);
+    void applyDayChange(const PostWatcher::DayChange &day, LoadReport &report);
+    void showChangedFile(const QString &postFile);
+    void report(const LoadReport &report) const;
+
+    Timeline *m_timeline;
+    const Platform &m_platform;
+    PostWatcher *m_watcher;
+    QString m_postDir;
+    qint32 m_dayWindow = 10;
+    qint32 m_loadedDays = 0;
+    QString m_searchText;
+    QString m_heldId;
+};
