@@ -1,6 +1,9 @@
 #include "rowfilter.h"
 
+#include "tags.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace rowfilter {
 
@@ -99,10 +102,14 @@ QStringList Words(const QString &filter)
     return words;
 }
 
-bool Matches(const QString &foldedText, const QStringList &words)
+bool Matches(const QString &foldedText, const QStringList &words, const QStringList &tagNames)
 {
-    return std::all_of(words.cbegin(), words.cend(),
-                       [&foldedText](const QString &word) { return foldedText.contains(word); });
+    return std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
+        // The cheap test first: nearly every word starts with something else.
+        if (word.startsWith(u'#') && tags::IsTag(word))
+            return tagNames.contains(QStringView(word).sliced(1));
+        return foldedText.contains(word);
+    });
 }
 
 QList<Range> MatchRanges(const QString &text, const QStringList &words)
@@ -111,12 +118,25 @@ QList<Range> MatchRanges(const QString &text, const QStringList &words)
         return {};
     const Pieces pieces = foldInPieces(text);
     QList<Range> found;
+    const auto addFolded = [&](qsizetype at, qsizetype length) {
+        const qsizetype start = pieces.start.at(pieceAt(pieces, at));
+        const qsizetype end = pieces.start.at(pieceAt(pieces, at + length - 1) + 1);
+        found.append({start, end - start});
+    };
+    QList<links::Link> foldedTags;
+    bool tagsFound = false;
     for (const QString &word : words) {
-        for (qsizetype at = pieces.folded.indexOf(word); at >= 0; at = pieces.folded.indexOf(word, at + 1)) {
-            const qsizetype start = pieces.start.at(pieceAt(pieces, at));
-            const qsizetype end = pieces.start.at(pieceAt(pieces, at + word.size() - 1) + 1);
-            found.append({start, end - start});
+        if (word.startsWith(u'#') && tags::IsTag(word)) {
+            if (!std::exchange(tagsFound, true))
+                foldedTags = tags::Find(pieces.folded);
+            for (const links::Link &tag : std::as_const(foldedTags)) {
+                if (QStringView(pieces.folded).sliced(tag.start + 1, tag.length - 1) == QStringView(word).sliced(1))
+                    addFolded(tag.start, tag.length);
+            }
+            continue;
         }
+        for (qsizetype at = pieces.folded.indexOf(word); at >= 0; at = pieces.folded.indexOf(word, at + 1))
+            addFolded(at, word.size());
     }
     std::sort(found.begin(), found.end(), [](const Range &a, const Range &b) { return a.start < b.start; });
     QList<Range> merged;

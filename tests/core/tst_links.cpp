@@ -59,7 +59,14 @@ void tst_Links::find_data()
         << "https://ja.wikipedia.org/wiki/日本" << QStringList({"https://ja.wikipedia.org/wiki/日本"});
     QTest::newRow("scheme alone") << "http:// と mailto:" << QStringList();
     QTest::newRow("scheme inside a word") << "xhttp://a.jp 1https://b.jp" << QStringList();
-    QTest::newRow("after Japanese text") << "ここhttps://a.jp" << QStringList();
+    QTest::newRow("after Japanese text") << "ここhttps://a.jp" << QStringList({"https://a.jp"});
+    QTest::newRow("after Japanese text, to its full stop")
+        << "詳細はhttps://example.jp/パス。次" << QStringList({"https://example.jp/パス"});
+    QTest::newRow("after Japanese text, to its comma and bracket")
+        << "（参考:mailto:a@b.jp、file:///tmp/x）" << QStringList({"mailto:a@b.jp", "file:///tmp/x"});
+    QTest::newRow("after a Latin letter with an accent") << "éhttps://a.jp" << QStringList();
+    QTest::newRow("after a full-width digit") << "１https://a.jp" << QStringList();
+    QTest::newRow("after a closing Japanese bracket") << "」http://a.jp" << QStringList({"http://a.jp"});
     QTest::newRow("other schemes") << "ftp://a.jp javascript:alert(1) www.a.jp" << QStringList();
     QTest::newRow("two in a row") << "https://a.jp https://b.jp" << QStringList({"https://a.jp", "https://b.jp"});
     QTest::newRow("only punctuation after the scheme") << "https://." << QStringList();

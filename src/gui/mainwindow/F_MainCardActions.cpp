@@ -11,6 +11,7 @@
 #include "postwatch.h"
 #include "settings.h"
 #include "store.h"
+#include "tags.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -260,6 +261,9 @@ void TFrm_Main::Anm_DeleteFinish()
 
 void TFrm_Main::openLink(const QUrl &url)
 {
+    // A tag on a card leads to every post that carries it.
+    if (const QString text = url.toString(); tags::IsTag(text))
+        return searchAllDays(u'#' + text.mid(1));
     if (m_platform.openUrl)
         m_platform.openUrl(url);
 }

@@ -1,8 +1,11 @@
 // A post card by keyboard (reached from the compose memo, keys that edit, delete, copy and open its
 // menu) and the links in its text (shown as links, opened with the desktop, in the card's menu).
 #include "F_Main.h"
-#include "postcard.h"
+#include "F_Viewer.h"
 #include "cardheight.h"
+#include "contrast.h"
+#include "palettes.h"
+#include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -20,7 +24,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace testutil;
@@ -31,6 +37,7 @@ const QString OlderId = QStringLiteral("20240101120000");
 const QString NewerId = QStringLiteral("20240102120000");
 const QString LinkId = QStringLiteral("20240103120000");
 const QString Url = QStringLiteral("https://example.com/a?b=1");
+const QString TagId = QStringLiteral("20240104120000");
 
 // Whether the image holds the colour exactly somewhere.
 bool holdsColour(const QImage &image, const QColor &colour)
@@ -77,6 +84,10 @@ private slots:
     void link_drawnInLinkColour();
     void link_keepsCardHeight_data();
     void link_keepsCardHeight();
+    void tag_drawnInTagColour();
+    void tag_colourReadableInBothSchemes();
+    void tag_clickOpensViewerOverEveryDayFiltered_data();
+    void tag_clickOpensViewerOverEveryDayFiltered();
 
 private:
     TFrm_Main &start();
@@ -414,6 +425,73 @@ void tst_CardKeys::link_keepsCardHeight()
     }
     QVERIFY(!linked.linkAt(linked.textLabel()->pos() + QPoint(2, 2)).isEmpty());
     QVERIFY(plain.linkAt(plain.textLabel()->pos() + QPoint(2, 2)).isEmpty());
+}
+
+void tst_CardKeys::tag_drawnInTagColour()
+{
+    makePost(postDir(), TagId, "牛乳 #買い物");
+    makePost(postDir(), OlderId, "牛乳 a#買い物");
+    start();
+    const QColor tag = palettes::TagColour(card(TagId)->palette());
+    QVERIFY(tag != card(TagId)->palette().color(QPalette::Link));
+    QVERIFY(holdsColour(card(TagId)->textLabel()->grab().toImage(), tag));
+    QVERIFY(!holdsColour(card(OlderId)->textLabel()->grab().toImage(), tag));
+}
+
+void tst_CardKeys::tag_colourReadableInBothSchemes()
+{
+    for (const bool dark : {false, true}) {
+        const QPalette scheme = palettes::Scheme(dark);
+        const double ratio = contrast::ContrastRatio(palettes::TagColour(scheme).rgb() & 0xFFFFFF,
+                                                     scheme.color(QPalette::Base).rgb() & 0xFFFFFF);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1 in the %2 scheme").arg(ratio).arg(dark)));
+        QVERIFY(palettes::TagColour(scheme) != scheme.color(QPalette::Link));
+    }
+}
+
+void tst_CardKeys::tag_clickOpensViewerOverEveryDayFiltered_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList tagged{"2020/01/01", "2024/01/04", "#買い物", "2024/01/04 12:00:00|牛乳 ＃買い物",
+                             "2020/01/01 08:00:00|卵 #買い物"};
+    QTest::newRow("on the tag") << "牛乳 ＃" << tagged;
+    QTest::newRow("on its sign") << "牛乳 " << tagged;
+    QTest::newRow("beside it") << "牛" << QStringList();
+}
+
+void tst_CardKeys::tag_clickOpensViewerOverEveryDayFiltered()
+{
+    QFETCH(QString, before);
+    makePost(postDir(), TagId, "牛乳 ＃買い物");
+    makePost(postDir(), QStringLiteral("20200101080000"), "卵 #買い物");
+    makePost(postDir(), OlderId, "パン #買い物リスト");
+    start();
+    PostCard *shown = card(TagId);
+    QStringList seen;
+    // The viewer is modal: it is read and closed from inside its event loop.
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, this, [&seen, &poll] {
+        auto *viewer = qobject_cast<TFrm_Viewer *>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        poll.stop();
+        seen.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_From"))->text());
+        seen.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_To"))->text());
+        seen.append(viewer->findChild<QLineEdit *>(QStringLiteral("Edit_Filter"))->text());
+        const QAbstractItemModel *model = viewer->findChild<QTableView *>(QStringLiteral("Grd_Post"))->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            seen.append(model->index(row, 0).data().toString() + u'|' + model->index(row, 1).data().toString());
+        viewer->close();
+    });
+    poll.start();
+    QTest::mouseClick(shown, Qt::LeftButton, {}, pointAfter(shown, before));
+
+    QTEST(seen, "shown");
+    QCOMPARE(m_platform.record->openedUrls, QList<QUrl>());
+    QCOMPARE(m_platform.record->errors, QStringList());
 }
 
 QTEST_MAIN(tst_CardKeys)
