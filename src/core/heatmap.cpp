@@ -1,7 +1,6 @@
 #include "heatmap.h"
 
 #include "store.h"
-#include "viewerrows.h"
 
 namespace heatmap {
 
@@ -18,16 +17,14 @@ QDate DayAt(const QDate &firstDay, int row, int column)
 
 QList<int> CountPosts(const QString &postDir, const QDate &firstDay, int days)
 {
-    QList<int> counts(days, 0);
-    const QDate lastDay = firstDay.addDays(days - 1);
-    const auto key = [](const QDate &day) { return day.year() * 10000 + day.month() * 100 + day.day(); };
-    QStringList unlisted;
-    for (const QString &folder : viewerrows::DayFoldersInRange(postDir, key(firstDay), key(lastDay))) {
-        const QDate day = QDate::fromString(store::FileNameOf(folder), QStringLiteral("yyyyMMdd"));
-        const qint64 index = firstDay.daysTo(day);
-        // A name such as 20200230 lies in the range as a number but is no day.
-        if (day.isValid() && index >= 0 && index < days)
-            counts[index] += int(store::ListPostFilesOrSkip(folder, unlisted).size());
+    // Each day's folder is looked up by its name rather than found in a listing of the post
+    // folder, so the cost stays that of the days shown however many years the folder holds.
+    QList<int> counts;
+    counts.reserve(days);
+    for (int i = 0; i < days; ++i) {
+        const QDate day = firstDay.addDays(i);
+        const QString key = QString::asprintf("%04d%02d%02d", day.year(), day.month(), day.day());
+        counts.append(int(store::CountPostFiles(postDir + u'/' + key)));
     }
     return counts;
 }

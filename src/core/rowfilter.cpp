@@ -112,31 +112,32 @@ bool Matches(const QString &foldedText, const QStringList &words, const QStringL
     });
 }
 
-QList<Range> MatchRanges(const QString &text, const QStringList &words)
+QList<Range> MatchRanges(const QString &text, const QStringList &words, const QString &lines)
 {
     if (text.isEmpty() || words.isEmpty())
         return {};
     const Pieces pieces = foldInPieces(text);
-    QList<Range> found;
-    const auto addFolded = [&](qsizetype at, qsizetype length) {
-        const qsizetype start = pieces.start.at(pieceAt(pieces, at));
-        const qsizetype end = pieces.start.at(pieceAt(pieces, at + length - 1) + 1);
-        found.append({start, end - start});
-    };
-    QList<links::Link> foldedTags;
+    // A tag ends with its line, so tags are looked for in the lines and placed in the text, which
+    // has one character less for each line break before them.
+    const QString &lined = lines.isNull() ? text : lines;
+    QList<links::Link> lineTags;
     bool tagsFound = false;
+    QList<Range> found;
     for (const QString &word : words) {
         if (word.startsWith(u'#') && tags::IsTag(word)) {
             if (!std::exchange(tagsFound, true))
-                foldedTags = tags::Find(pieces.folded);
-            for (const links::Link &tag : std::as_const(foldedTags)) {
-                if (QStringView(pieces.folded).sliced(tag.start + 1, tag.length - 1) == QStringView(word).sliced(1))
-                    addFolded(tag.start, tag.length);
+                lineTags = tags::Find(lined);
+            for (const links::Link &tag : std::as_const(lineTags)) {
+                if (Fold(lined.mid(tag.start + 1, tag.length - 1)) == QStringView(word).sliced(1))
+                    found.append({tag.start - QStringView(lined).first(tag.start).count(u'\n'), tag.length});
             }
             continue;
         }
-        for (qsizetype at = pieces.folded.indexOf(word); at >= 0; at = pieces.folded.indexOf(word, at + 1))
-            addFolded(at, word.size());
+        for (qsizetype at = pieces.folded.indexOf(word); at >= 0; at = pieces.folded.indexOf(word, at + 1)) {
+            const qsizetype start = pieces.start.at(pieceAt(pieces, at));
+            const qsizetype end = pieces.start.at(pieceAt(pieces, at + word.size() - 1) + 1);
+            found.append({start, end - start});
+        }
     }
     std::sort(found.begin(), found.end(), [](const Range &a, const Range &b) { return a.start < b.start; });
     QList<Range> merged;

@@ -28,7 +28,8 @@ QStringList Words(const QString &filter);
 // words: every text matches.
 bool Matches(const QString &foldedText, const QStringList &words, const QStringList &tagNames);
 // Where the words occur in text itself (not in its folded form, whose length may differ),
-// ascending, overlapping and touching runs merged; a tag word marks the whole tags it matches.
-QList<Range> MatchRanges(const QString &text, const QStringList &words);
+// ascending, overlapping and touching runs merged. A tag word marks the whole tags it matches,
+// found in lines: the text's lines joined by LF, where the text joins them without a break.
+QList<Range> MatchRanges(const QString &text, const QStringList &words, const QString &lines = QString());
 
 } // namespace rowfilter

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace testutil;
 
 class tst_HeatMap : public QObject
@@ -17,7 +19,7 @@ private slots:
     void firstDay();
     void dayAt();
     void countPosts_fromNamesOnly();
-    void countPosts_missingFolder_fails();
+    void countPosts_missingFolder_none();
     void shade_data();
     void shade();
     void tipText();
@@ -66,18 +68,25 @@ void tst_HeatMap::countPosts_fromNamesOnly()
     writeBytes(postDir + QStringLiteral("/20200318/notes.md"), "no post");
     makePost(postDir, QStringLiteral("20200322235959"), "after the range");
     makePost(postDir, QStringLiteral("20200315000000"), "before the range");
-    makeFolders(postDir, {"backup", "20200317", "20200230"});
+    makeFolders(postDir, {"backup", "20200317"});
     writeBytes(postDir + QStringLiteral("/backup/20200317100000.txt"), "no day");
+    // A subfolder and a pipe named like posts are none.
+    makeFolders(postDir + QStringLiteral("/20200316"), {"20200316110000.txt"});
+    QCOMPARE(::mkfifo(QFile::encodeName(postDir + QStringLiteral("/20200316/20200316120000.txt")).constData(), 0644),
+             0);
+    writeBytes(postDir + QStringLiteral("/20200316/20200316130000.TXT"), "upper case");
 
-    QCOMPARE(heatmap::CountPosts(postDir, QDate(2020, 3, 16), 6), (QList<int>{1, 0, 2, 0, 0, 0}));
-    QCOMPARE(heatmap::CountPosts(postDir, QDate(2020, 3, 16), 7), (QList<int>{1, 0, 2, 0, 0, 0, 1}));
+    QCOMPARE(heatmap::CountPosts(postDir, QDate(2020, 3, 16), 6), (QList<int>{2, 0, 2, 0, 0, 0}));
+    QCOMPARE(heatmap::CountPosts(postDir, QDate(2020, 3, 16), 7), (QList<int>{2, 0, 2, 0, 0, 0, 1}));
 }
 
-void tst_HeatMap::countPosts_missingFolder_fails()
+void tst_HeatMap::countPosts_missingFolder_none()
 {
     QTemporaryDir dir;
-    QCOMPARE(errorOf([&] { heatmap::CountPosts(dir.path() + QStringLiteral("/none"), QDate(2020, 3, 16), 7); }),
-             QStringLiteral("指定されたパスが見つかりません"));
+    QCOMPARE(heatmap::CountPosts(dir.path() + QStringLiteral("/none"), QDate(2020, 3, 16), 3), (QList<int>{0, 0, 0}));
+    // A file where a day folder would be.
+    writeBytes(dir.path() + QStringLiteral("/20200317"), "x");
+    QCOMPARE(heatmap::CountPosts(dir.path(), QDate(2020, 3, 16), 3), (QList<int>{0, 0, 0}));
 }
 
 void tst_HeatMap::shade_data()

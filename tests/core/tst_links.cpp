@@ -1,22 +1,10 @@
 // Which parts of a note's text are links, and where each one ends.
 #include "links.h"
+#include "testutil.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<links::Link>)
-
-namespace {
-
-// The links of a text, as the texts they cover.
-QStringList covered(const QString &text, const QList<links::Link> &found)
-{
-    QStringList texts;
-    for (const links::Link &link : found)
-        texts.append(text.mid(link.start, link.length));
-    return texts;
-}
-
-} // namespace
 
 class tst_Links : public QObject
 {
@@ -76,7 +64,7 @@ void tst_Links::find()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, links);
-    QCOMPARE(covered(text, links::Find(text)), links);
+    QCOMPARE(testutil::coveredTexts(text, links::Find(text)), links);
 }
 
 void tst_Links::find_givesExactRanges()

@@ -19,6 +19,7 @@ private slots:
     void fold_unchangedTextSharesItsData();
     void matchRanges_data();
     void matchRanges();
+    void matchRanges_tagEndsWithItsLine();
 };
 
 void tst_RowFilter::matches_data()
@@ -199,6 +200,17 @@ void tst_RowFilter::matchRanges_data()
                                                  << "#todo" << QList<Range>{{2, 5}};
     QTest::newRow("tag and a word") << "#ab ab"
                                     << "#ab b" << QList<Range>{{0, 3}, {5, 1}};
+}
+
+void tst_RowFilter::matchRanges_tagEndsWithItsLine()
+{
+    const QStringList words = rowfilter::Words(QStringLiteral("#仕事 資料"));
+    // The text joins the lines without a break; the tag ends with its line all the same.
+    QCOMPARE(rowfilter::MatchRanges(QStringLiteral("メモ #仕事資料は#仕事"), words,
+                                    QStringLiteral("メモ #仕事\n資料は\n#仕事")),
+             (QList<Range>{{3, 5}, {9, 3}}));
+    // Read as one line, the first tag is #仕事資料は.
+    QCOMPARE(rowfilter::MatchRanges(QStringLiteral("メモ #仕事資料は#仕事"), words), (QList<Range>{{6, 2}}));
 }
 
 void tst_RowFilter::matchRanges()

@@ -1,20 +1,8 @@
 // The tag syntax, the names a post's tags compare by, and the tally the viewer lists.
 #include "tags.h"
+#include "testutil.h"
 
 #include <QTest>
-
-namespace {
-
-// The tags of a text, as the texts they cover.
-QStringList covered(const QString &text)
-{
-    QStringList texts;
-    for (const links::Link &tag : tags::Find(text))
-        texts.append(text.mid(tag.start, tag.length));
-    return texts;
-}
-
-} // namespace
 
 class tst_Tags : public QObject
 {
@@ -75,7 +63,7 @@ void tst_Tags::find_data()
 void tst_Tags::find()
 {
     QFETCH(QString, text);
-    QTEST(covered(text), "tags");
+    QTEST(testutil::coveredTexts(text, tags::Find(text)), "tags");
 }
 
 void tst_Tags::find_givesExactRanges()

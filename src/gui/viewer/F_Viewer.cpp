@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -97,6 +98,7 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_editFilter->setToolTip(QStringLiteral("空白で区切った語をすべて含むポストだけを表示"));
     m_btnOpt = addButton(pnlTop, QStringLiteral("Btn_Opt"), QStringLiteral("Text出力"));
     m_btnOpt->setGeometry(496, 11, 88, 25);
+    m_btnOpt->setToolTip(QStringLiteral("表示中のポストを保存: テキスト (.txt)、Markdown (.md)、JSON (.json)"));
 
     auto *pnlViewer = new QFrame(this);
     pnlViewer->setObjectName(QStringLiteral("Pnl_Viewer"));
@@ -177,10 +179,11 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     setTabOrder(m_dateEditTo, m_dateEditFrom);
     setTabOrder(m_dateEditFrom, m_btnAllDays);
     setTabOrder(m_btnAllDays, m_editFilter);
-    setTabOrder(m_editFilter, m_btnOpt);
-    setTabOrder(m_btnOpt, m_grdPost);
-    setTabOrder(m_grdPost, m_lstTags);
+    // The tags and the days narrow the grid as the filter does; the grid stays last.
+    setTabOrder(m_editFilter, m_lstTags);
     setTabOrder(m_lstTags, m_calHeat);
+    setTabOrder(m_calHeat, m_btnOpt);
+    setTabOrder(m_btnOpt, m_grdPost);
 
     // Every showing fills the grid, so the dates are set before the change handler is
     // connected: fills during creation would only read the tree twice and report its
@@ -332,8 +335,13 @@ void TFrm_Viewer::fitHeat()
 {
     QHeaderView *days = m_calHeat->verticalHeader();
     const int frame = 2 * m_calHeat->frameWidth();
-    const int headerWidth = days->fontMetrics().horizontalAdvance(QStringLiteral("月")) + 8;
-    const int cell = std::clamp((width() - 2 * OptRightMargin - headerWidth - frame) / heatmap::Weeks, 6, 16);
+    // The day names fit a cell's height with their line's leading, and their column is as narrow
+    // as they allow.
+    const int cell = std::clamp((width() - 2 * OptRightMargin - frame) * 10 / (heatmap::Weeks * 10 + 15), 6, 16);
+    QFont dayFont = font();
+    dayFont.setPixelSize(std::max(6, cell * 4 / 5));
+    days->setFont(dayFont);
+    const int headerWidth = QFontMetrics(dayFont).horizontalAdvance(QStringLiteral("月")) + 4;
     days->setFixedWidth(headerWidth);
     days->setDefaultSectionSize(cell);
     m_calHeat->horizontalHeader()->setDefaultSectionSize(cell);

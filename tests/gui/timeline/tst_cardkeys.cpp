@@ -1,7 +1,6 @@
 // A post card by keyboard (reached from the compose memo, keys that edit, delete, copy and open its
 // menu) and the links in its text (shown as links, opened with the desktop, in the card's menu).
 #include "F_Main.h"
-#include "F_Viewer.h"
 #include "cardheight.h"
 #include "contrast.h"
 #include "palettes.h"
@@ -15,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -24,9 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace testutil;
@@ -469,25 +465,8 @@ void tst_CardKeys::tag_clickOpensViewerOverEveryDayFiltered()
     makePost(postDir(), OlderId, "パン #買い物リスト");
     start();
     PostCard *shown = card(TagId);
-    QStringList seen;
-    // The viewer is modal: it is read and closed from inside its event loop.
-    QTimer poll;
-    poll.setInterval(0);
-    connect(&poll, &QTimer::timeout, this, [&seen, &poll] {
-        auto *viewer = qobject_cast<TFrm_Viewer *>(QApplication::activeModalWidget());
-        if (!viewer)
-            return;
-        poll.stop();
-        seen.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_From"))->text());
-        seen.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_To"))->text());
-        seen.append(viewer->findChild<QLineEdit *>(QStringLiteral("Edit_Filter"))->text());
-        const QAbstractItemModel *model = viewer->findChild<QTableView *>(QStringLiteral("Grd_Post"))->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            seen.append(model->index(row, 0).data().toString() + u'|' + model->index(row, 1).data().toString());
-        viewer->close();
-    });
-    poll.start();
-    QTest::mouseClick(shown, Qt::LeftButton, {}, pointAfter(shown, before));
+    const QStringList seen =
+        shownInViewer([&] { QTest::mouseClick(shown, Qt::LeftButton, {}, pointAfter(shown, before)); });
 
     QTEST(seen, "shown");
     QCOMPARE(m_platform.record->openedUrls, QList<QUrl>());
