@@ -1,6 +1,7 @@
 // Times the heavy paths over ten years of posts, ten a day, each figure next to a floor measured
 // in the same run: the store's reads next to plain POSIX reads of the same files, the main
-// window's first show next to an empty window's, the viewer's filter next to a bare search.
+// window's first show next to an empty window's, the viewer's filter next to a bare search, the
+// heat-map's counts next to a plain listing and to the viewer's fill of one year.
 #include "bench_viewer.h"
 #include "bench_window.h"
 #include "store.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int Years = 10;
 constexpr int PostsPerDay = 10;
+// The heat-map's longest folder: thirty years of names.
+constexpr int LongYears = 30;
 
 bool writeRaw(const QString &path, const QByteArray &bytes)
 {
@@ -35,14 +38,14 @@ bool writeRaw(const QString &path, const QByteArray &bytes)
 }
 
 // Every post holds the bytes the program's own writer made for the first or the second post:
-// an English note, or the same with a Japanese second line, in turn, so a word of either line
-// matches half the posts. The others are copied with plain writes, since going through the
-// writer, which syncs every file to disk, would take minutes and measure nothing. Returns the
-// number of posts, or -1.
+// an English note, or the same with a Japanese second line that ends in a tag, in turn, so a
+// word of either line, or the tag, matches half the posts. The others are copied with plain
+// writes, since going through the writer, which syncs every file to disk, would take minutes and
+// measure nothing. Returns the number of posts, or -1.
 int makeTree(const QString &postDir, const QDate &first, const QDate &last)
 {
     const QList<QStringList> texts{{QStringLiteral("a short note"), QStringLiteral("with a second line")},
-                                   {QStringLiteral("a short note"), QStringLiteral("日本語の二行目")}};
+                                   {QStringLiteral("a short note"), QStringLiteral("日本語の二行目 #日記")}};
     QList<QByteArray> bytes;
     int posts = 0;
     for (QDate day = first; day <= last; day = day.addDays(1)) {
@@ -129,6 +132,41 @@ long long posixReadNewest(const QByteArray &postDir, int dayFolders)
     return files;
 }
 
+// The floor of the heat-map: open each day folder from first to last by its name and count its
+// entries. Returns the number of names counted.
+long long posixCountDays(const QByteArray &postDir, const QDate &first, const QDate &last)
+{
+    long long names = 0;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        DIR *folder = ::opendir((postDir + '/' + day.toString(QStringLiteral("yyyyMMdd")).toLatin1()).constData());
+        if (!folder)
+            continue;
+        while (const dirent *post = ::readdir(folder))
+            names += post->d_name[0] != '.';
+        ::closedir(folder);
+    }
+    return names;
+}
+
+// Empty post files of ten a day over the years before last: the heat-map lists names and reads
+// no file, so their content would change nothing. Returns the number of files, or -1.
+int makeNamesTree(const QString &postDir, const QDate &first, const QDate &last)
+{
+    int posts = 0;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const QString dayFolder = postDir + u'/' + day.toString(QStringLiteral("yyyyMMdd"));
+        if (!QDir().mkpath(dayFolder))
+            return -1;
+        for (int i = 0; i < PostsPerDay; ++i) {
+            const QString id = store::MakePostId(QDateTime(day, QTime(9, 0).addSecs(i * 600)));
+            if (!writeRaw(dayFolder + u'/' + id + QStringLiteral(".txt"), QByteArray()))
+                return -1;
+        }
+        posts += PostsPerDay;
+    }
+    return posts;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -164,6 +202,17 @@ int main(int argc, char *argv[])
     benchSearch(dir.path(),
                 [&postDir](int dayFolders) { return posixReadNewest(QFile::encodeName(postDir), dayFolders); });
     benchViewer(dir.path(), postDir, first, last, [&postDir] { posixReadAll(QFile::encodeName(postDir)); });
+    const QString longDir = dir.path() + QStringLiteral("/Posts30");
+    const QDate longFirst = last.addYears(-LongYears).addDays(1);
+    const int longPosts = makeNamesTree(longDir, longFirst, last);
+    if (longPosts < 0) {
+        std::fprintf(stderr, "cannot make the tree of names\n");
+        return 1;
+    }
+    benchHeatMap({{postDir, Years}, {longDir, LongYears}}, postDir, last,
+                 [](const QString &folder, const QDate &firstDay, const QDate &lastDay) {
+                     return posixCountDays(QFile::encodeName(folder), firstDay, lastDay);
+                 });
     benchLiveFolder(dir.path(), postDir);
     benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;

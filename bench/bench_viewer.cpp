@@ -2,6 +2,7 @@
 
 #include "F_Viewer.h"
 #include "bench_window.h"
+#include "heatmap.h"
 #include "rowfilter.h"
 #include "viewerrows.h"
 
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <numeric>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -126,7 +129,8 @@ void benchViewer(const QString &exeDir, const QString &postDir, const QDate &fir
           }));
     for (const auto &keystroke : {std::pair("\"zzz\", matches none", QStringLiteral("zzz")),
                                   std::pair("\"second\", matches half", QStringLiteral("second")),
-                                  std::pair("\"日\", one Japanese character", QStringLiteral("日"))}) {
+                                  std::pair("\"日\", one Japanese character", QStringLiteral("日")),
+                                  std::pair("\"#日記\", a whole tag", QStringLiteral("#日記"))}) {
         // Plain names, not a structured binding: clang 14 cannot capture one in the lambdas below.
         const char *what = keystroke.first;
         const QString &word = keystroke.second;
@@ -148,5 +152,36 @@ void benchViewer(const QString &exeDir, const QString &postDir, const QDate &fir
                                                                               QApplication::processEvents();
                                                                           }));
         std::printf("    %lld rows shown\n", static_cast<long long>(shown));
+    }
+}
+
+void benchHeatMap(
+    const QList<QPair<QString, int>> &folders, const QString &postDir, const QDate &last,
+    const std::function<long long(const QString &folder, const QDate &first, const QDate &last)> &countFloor)
+{
+    const QDate firstDay = heatmap::FirstDay(last);
+    constexpr int Days = heatmap::Weeks * heatmap::DaysPerWeek;
+    const QDate lastDay = firstDay.addDays(Days - 1);
+    std::printf("heat-map of the 53 weeks up to %s (%d days, file names only); median (lowest-highest) of %d runs:\n",
+                qPrintable(last.toString(Qt::ISODate)), Days, PairedRuns);
+    const int start = last.addYears(-1).addDays(1).toString(QStringLiteral("yyyyMMdd")).toInt();
+    const int end = last.toString(QStringLiteral("yyyyMMdd")).toInt();
+    volatile long long counted = 0; // keeps the floor from being optimised away
+    // The fill of the year up to last, read and folded: what the heat-map is held against.
+    const auto yearFill = paired([] {}, [&] { viewerrows::ReadRange(postDir, start, end); }).second;
+    std::printf("  viewer's fill of one year (%lld rows): %.2f ms (%.2f-%.2f)\n",
+                static_cast<long long>(viewerrows::ReadRange(postDir, start, end).rows.size()), yearFill.median,
+                yearFill.low, yearFill.high);
+    for (const auto &[folder, years] : folders) {
+        qsizetype posts = 0;
+        const auto times = paired([&] { counted = countFloor(folder, firstDay, lastDay); },
+                                  [&] {
+                                      const QList<int> counts = heatmap::CountPosts(folder, firstDay, Days);
+                                      posts = std::accumulate(counts.cbegin(), counts.cend(), qsizetype(0));
+                                  });
+        const std::string what =
+            std::to_string(years) + " years of names (" + std::to_string(posts) + " posts counted)";
+        print(what.c_str(), times);
+        std::printf("    %.3f of the fill of one year (at most 0.1)\n", times.second.median / yearFill.median);
     }
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -11,3 +13,11 @@
 // readFloor lists and reads every post file with plain POSIX calls.
 void benchViewer(const QString &exeDir, const QString &postDir, const QDate &first, const QDate &last,
                  const std::function<void()> &readFloor);
+
+// The heat-map's counts of the 53 weeks up to last, from each folder of names (with its years),
+// next to the floor (countFloor: open the day folders from first to last by name and count their
+// names with plain POSIX calls), and next to the viewer's fill of the year up to last from
+// postDir, which the heat-map must stay within a tenth of.
+void benchHeatMap(
+    const QList<QPair<QString, int>> &folders, const QString &postDir, const QDate &last,
+    const std::function<long long(const QString &folder, const QDate &first, const QDate &last)> &countFloor);

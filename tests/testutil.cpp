@@ -39,6 +39,14 @@ QString makePost(const QString &postDir, const QString &id, const QByteArray &by
     return path;
 }
 
+QStringList coveredTexts(const QString &text, const QList<links::Link> &runs)
+{
+    QStringList texts;
+    for (const links::Link &run : runs)
+        texts.append(text.mid(run.start, run.length));
+    return texts;
+}
+
 void makeFolders(const QString &postDir, const QStringList &names)
 {
     for (const QString &name : names)

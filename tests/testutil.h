@@ -1,6 +1,8 @@
 // Fixtures shared by the tests: post trees in temporary folders and raw file bytes.
 #pragma once
 
+#include "links.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,8 @@ QByteArray readBytes(const QString &path);
 // Makes postDir/<first 8 of id>/<id>.txt holding UTF-8 text without a byte-order mark,
 // for tests run under the UTF-8 code page. Returns the file's path.
 QString makePost(const QString &postDir, const QString &id, const QByteArray &bytes);
+// The parts of a text that runs (links or tags) cover, in order.
+QStringList coveredTexts(const QString &text, const QList<links::Link> &runs);
 // Makes empty folders postDir/<name> for each name.
 void makeFolders(const QString &postDir, const QStringList &names);
 // The entries of a folder, hidden ones included, sorted.

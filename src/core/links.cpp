@@ -11,6 +11,13 @@ constexpr std::array<QStringView, 4> Schemes = {u"http://", u"https://", u"mailt
 // Characters that never belong to an address: around it in Japanese text they quote or end it.
 constexpr QStringView Stops = u"\"<>`「」『』【】〈〉《》〔〕（）［］｛｝、。，．！？：；…・“”‘’";
 
+// A scheme straight after Japanese text (詳細はhttps://…) starts a link; one inside a Latin word
+// or a number (xhttp://, 1https://) does not.
+bool continuesWord(QChar c)
+{
+    return c.isDigit() || (c.isLetter() && c.script() == QChar::Script_Latin);
+}
+
 bool endsSentence(QChar c)
 {
     return QStringView(u".,;:!?'").contains(c);
@@ -67,7 +74,7 @@ QList<Link> Find(const QString &text)
     QList<Link> found;
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype scheme = (i == 0 || !text.at(i - 1).isLetterOrNumber()) ? schemeAt(text, i) : 0;
+        const qsizetype scheme = (i == 0 || !continuesWord(text.at(i - 1))) ? schemeAt(text, i) : 0;
         if (scheme == 0) {
             ++i;
             continue;

@@ -15,10 +15,10 @@ struct Link
 };
 
 // The links of a text, in order. A link starts with http://, https://, mailto: or file:// (in
-// any case) where no letter or digit comes right before it, and ends before a blank (a
-// full-width one too), a quote or angle bracket, a closing bracket it did not open, or Japanese
-// punctuation such as 」、。; punctuation that only ends a sentence (.,;:!?) is not part of it.
-// A scheme with nothing after it is no link.
+// any case) where no Latin letter or digit comes right before it (Japanese text may), and ends
+// before a blank (a full-width one too), a quote or angle bracket, a closing bracket it did not
+// open, or Japanese punctuation such as 」、。; punctuation that only ends a sentence (.,;:!?) is
+// not part of it. A scheme with nothing after it is no link.
 QList<Link> Find(const QString &text);
 
 // The link of the text that holds the position, or none (length 0).

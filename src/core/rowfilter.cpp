@@ -1,6 +1,9 @@
 #include "rowfilter.h"
 
+#include "tags.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace rowfilter {
 
@@ -99,19 +102,37 @@ QStringList Words(const QString &filter)
     return words;
 }
 
-bool Matches(const QString &foldedText, const QStringList &words)
+bool Matches(const QString &foldedText, const QStringList &words, const QStringList &tagNames)
 {
-    return std::all_of(words.cbegin(), words.cend(),
-                       [&foldedText](const QString &word) { return foldedText.contains(word); });
+    return std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
+        // The cheap test first: nearly every word starts with something else.
+        if (word.startsWith(u'#') && tags::IsTag(word))
+            return tagNames.contains(QStringView(word).sliced(1));
+        return foldedText.contains(word);
+    });
 }
 
-QList<Range> MatchRanges(const QString &text, const QStringList &words)
+QList<Range> MatchRanges(const QString &text, const QStringList &words, const QString &lines)
 {
     if (text.isEmpty() || words.isEmpty())
         return {};
     const Pieces pieces = foldInPieces(text);
+    // A tag ends with its line, so tags are looked for in the lines and placed in the text, which
+    // has one character less for each line break before them.
+    const QString &lined = lines.isNull() ? text : lines;
+    QList<links::Link> lineTags;
+    bool tagsFound = false;
     QList<Range> found;
     for (const QString &word : words) {
+        if (word.startsWith(u'#') && tags::IsTag(word)) {
+            if (!std::exchange(tagsFound, true))
+                lineTags = tags::Find(lined);
+            for (const links::Link &tag : std::as_const(lineTags)) {
+                if (Fold(lined.mid(tag.start + 1, tag.length - 1)) == QStringView(word).sliced(1))
+                    found.append({tag.start - QStringView(lined).first(tag.start).count(u'\n'), tag.length});
+            }
+            continue;
+        }
         for (qsizetype at = pieces.folded.indexOf(word); at >= 0; at = pieces.folded.indexOf(word, at + 1)) {
             const qsizetype start = pieces.start.at(pieceAt(pieces, at));
             const qsizetype end = pieces.start.at(pieceAt(pieces, at + word.size() - 1) + 1);

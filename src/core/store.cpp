@@ -161,6 +161,13 @@ Kind kindOf(DIR *dir, const dirent *entry)
     return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
 }
 
+// .txt in any case; checked on the raw name, whose last bytes are those of the name in UTF-8.
+bool isTextFileName(const char *rawName)
+{
+    const size_t length = qstrlen(rawName);
+    return length >= 4 && qstrnicmp(rawName + length - 4, ".txt", 4) == 0;
+}
+
 // Lists a folder by its entries' names and types only; no entry is opened.
 Listing listFolder(const QString &folder, Want want)
 {
@@ -181,8 +188,7 @@ Listing listFolder(const QString &folder, Want want)
             continue;
         const Kind kind = kindOf(dir, entry);
         const QString name = QFile::decodeName(rawName);
-        if (want == Want::Folders ? kind == Kind::Folder
-                                  : kind == Kind::File && name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        if (want == Want::Folders ? kind == Kind::Folder : kind == Kind::File && isTextFileName(rawName))
             names.append(name);
     }
     sortNames(names);
@@ -324,6 +330,22 @@ QStringList ListPostFilesOrSkip(const QString &dayFolder, QStringList &skipped)
     if (!listing.failure.isEmpty())
         skipped.append(errors::ListMessage(dayFolder, listing.failure));
     return listing.paths;
+}
+
+qsizetype CountPostFiles(const QString &dayFolder)
+{
+    if (dayFolder.size() >= MaxListedPath)
+        return 0;
+    DIR *dir = ::opendir(QFile::encodeName(dayFolder).constData());
+    if (dir == nullptr)
+        return 0;
+    const auto closeDir = qScopeGuard([dir] { ::closedir(dir); });
+    qsizetype count = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isTextFileName(entry->d_name) && kindOf(dir, entry) == Kind::File)
+            ++count;
+    }
+    return count;
 }
 
 QString FileNameOf(const QString &path)

@@ -47,6 +47,9 @@ QStringList ListPostFiles(const QString &dayFolder);
 // ListPostFiles for a load that goes on past a day folder it cannot list: that folder gives no
 // files, and a message that names it is appended to skipped.
 QStringList ListPostFilesOrSkip(const QString &dayFolder, QStringList &skipped);
+// How many post files ListPostFiles would list, without sorting or naming them; none for a folder
+// that is missing or cannot be listed.
+qsizetype CountPostFiles(const QString &dayFolder);
 QString FileNameOf(const QString &path); // the last component of a path
 QString PostIdOfFile(const QString &postFile);
 bool IsPostId(QStringView postId); // 14 digits: a name a card can carry and a time

@@ -54,8 +54,11 @@ void AddRow(RangeRows &fill, const QString &postFile)
     try {
         const QStringList lines = store::ReadPostLines(postFile);
         const QString text = RowText(lines);
-        fill.rows.append(
-            {store::DateTextOf(store::PostIdOfFile(postFile)), text, lines.join(u'\n'), rowfilter::Fold(text)});
+        // Tags are found in the lines as written: joined without a break, a line's last tag
+        // would run on into the next line.
+        const QString wholeText = lines.join(u'\n');
+        fill.rows.append({store::DateTextOf(store::PostIdOfFile(postFile)), text, wholeText, rowfilter::Fold(text),
+                          tags::Names(wholeText)});
     } catch (const std::exception &e) {
         // One unreadable file must not cost the user the rest of the range.
         fill.skipped.append(errors::FileFailure(postFile, e));
@@ -90,10 +93,19 @@ QList<qsizetype> MatchingRows(const QList<Row> &rows, const QStringList &words)
     QList<qsizetype> matching;
     matching.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rowfilter::Matches(rows.at(i).folded, words))
+        if (rowfilter::Matches(rows.at(i).folded, words, rows.at(i).tagNames))
             matching.append(i);
     }
     return matching;
+}
+
+QList<tags::Count> TagCounts(const QList<Row> &rows)
+{
+    QList<QStringList> names;
+    names.reserve(rows.size());
+    for (const Row &row : rows)
+        names.append(row.tagNames);
+    return tags::Tally(names);
 }
 
 QString ExportName(const QString &fromText, const QString &toText)

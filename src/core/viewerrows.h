@@ -2,6 +2,8 @@
 // of days, and the export file made from those rows.
 #pragma once
 
+#include "tags.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -15,13 +17,15 @@ namespace viewerrows {
 
 // One grid row: the date text of the post and its lines joined with nothing between them, as the
 // grid and the export show it, and joined with line breaks, as the memo shows it. folded is text
-// as the filter compares it, made once when the row is read.
+// as the filter compares it and tagNames the names of its tags (tags::Names), both made once when
+// the row is read, never at a keystroke.
 struct Row
 {
     QString dateText;
     QString text;
     QString wholeText = {};
     QString folded = {};
+    QStringList tagNames = {};
 };
 
 // The rows of a fill, newest day first and newest post first within a day, with the messages of
@@ -51,6 +55,8 @@ RangeRows ReadRange(const QString &postDir, int start, int end);
 std::optional<std::pair<QDate, QDate>> WholeRange(const QString &postDir);
 // The indexes of the rows whose text holds every word (rowfilter::Words), in their order.
 QList<qsizetype> MatchingRows(const QList<Row> &rows, const QStringList &words);
+// The tags of the rows, each with the number of rows that carry it, as tags::Tally orders them.
+QList<tags::Count> TagCounts(const QList<Row> &rows);
 
 // "Posts_" + first day + "_" + last day + ".txt", the days without their "/".
 QString ExportName(const QString &fromText, const QString &toText);

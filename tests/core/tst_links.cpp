@@ -1,22 +1,10 @@
 // Which parts of a note's text are links, and where each one ends.
 #include "links.h"
+#include "testutil.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<links::Link>)
-
-namespace {
-
-// The links of a text, as the texts they cover.
-QStringList covered(const QString &text, const QList<links::Link> &found)
-{
-    QStringList texts;
-    for (const links::Link &link : found)
-        texts.append(text.mid(link.start, link.length));
-    return texts;
-}
-
-} // namespace
 
 class tst_Links : public QObject
 {
@@ -59,7 +47,14 @@ void tst_Links::find_data()
         << "https://ja.wikipedia.org/wiki/日本" << QStringList({"https://ja.wikipedia.org/wiki/日本"});
     QTest::newRow("scheme alone") << "http:// と mailto:" << QStringList();
     QTest::newRow("scheme inside a word") << "xhttp://a.jp 1https://b.jp" << QStringList();
-    QTest::newRow("after Japanese text") << "ここhttps://a.jp" << QStringList();
+    QTest::newRow("after Japanese text") << "ここhttps://a.jp" << QStringList({"https://a.jp"});
+    QTest::newRow("after Japanese text, to its full stop")
+        << "詳細はhttps://example.jp/パス。次" << QStringList({"https://example.jp/パス"});
+    QTest::newRow("after Japanese text, to its comma and bracket")
+        << "（参考:mailto:a@b.jp、file:///tmp/x）" << QStringList({"mailto:a@b.jp", "file:///tmp/x"});
+    QTest::newRow("after a Latin letter with an accent") << "éhttps://a.jp" << QStringList();
+    QTest::newRow("after a full-width digit") << "１https://a.jp" << QStringList();
+    QTest::newRow("after a closing Japanese bracket") << "」http://a.jp" << QStringList({"http://a.jp"});
     QTest::newRow("other schemes") << "ftp://a.jp javascript:alert(1) www.a.jp" << QStringList();
     QTest::newRow("two in a row") << "https://a.jp https://b.jp" << QStringList({"https://a.jp", "https://b.jp"});
     QTest::newRow("only punctuation after the scheme") << "https://." << QStringList();
@@ -69,7 +64,7 @@ void tst_Links::find()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, links);
-    QCOMPARE(covered(text, links::Find(text)), links);
+    QCOMPARE(testutil::coveredTexts(text, links::Find(text)), links);
 }
 
 void tst_Links::find_givesExactRanges()

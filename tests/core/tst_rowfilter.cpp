@@ -1,6 +1,7 @@
 // The viewer's filter: which texts a filter matches, its words, and where the matches lie in
-// the text as it is shown.
+// the text as it is shown. A word that is a tag matches whole tags only.
 #include "rowfilter.h"
+#include "tags.h"
 
 #include <QTest>
 
@@ -18,6 +19,7 @@ private slots:
     void fold_unchangedTextSharesItsData();
     void matchRanges_data();
     void matchRanges();
+    void matchRanges_tagEndsWithItsLine();
 };
 
 void tst_RowFilter::matches_data()
@@ -83,13 +85,41 @@ void tst_RowFilter::matches_data()
                                       << "" << false;
     QTest::newRow("compatibility character") << "キロ"
                                              << "３㌔走った" << true;
+    QTest::newRow("tag") << "#todo"
+                         << "牛乳 #todo" << true;
+    QTest::newRow("tag, not a longer one") << "#todo"
+                                           << "牛乳 #todolist" << false;
+    QTest::newRow("tag, not inside a word") << "#todo"
+                                            << "a#todo" << false;
+    QTest::newRow("tag among several") << "#todo"
+                                       << "#todolist #todo" << true;
+    QTest::newRow("tag, folded") << "＃ＴｏＤｏ"
+                                 << "#todo" << true;
+    QTest::newRow("full-width tag") << "#仕事"
+                                    << "＃仕事" << true;
+    QTest::newRow("tag with a middle dot") << "#仕事・家事"
+                                           << "#仕事・家事" << true;
+    QTest::newRow("part of a tag with a middle dot") << "#仕事"
+                                                     << "#仕事・家事" << false;
+    QTest::newRow("tag and a word") << "#todo 牛乳"
+                                    << "牛乳 #todo" << true;
+    QTest::newRow("tag and a missing word") << "#todo 卵"
+                                            << "牛乳 #todo" << false;
+    QTest::newRow("a word finds tags too") << "todo"
+                                           << "#todolist" << true;
+    QTest::newRow("no tag: a number is text") << "#1"
+                                              << "item #1" << true;
+    QTest::newRow("no tag: a sign alone is text") << "#"
+                                                  << "a#b" << true;
+    QTest::newRow("fragment of an address is no tag") << "#frag"
+                                                      << "http://example.jp/page#frag" << false;
 }
 
 void tst_RowFilter::matches()
 {
     QFETCH(QString, filter);
     QFETCH(QString, text);
-    QTEST(rowfilter::Matches(rowfilter::Fold(text), rowfilter::Words(filter)), "matches");
+    QTEST(rowfilter::Matches(rowfilter::Fold(text), rowfilter::Words(filter), tags::Names(text)), "matches");
 }
 
 void tst_RowFilter::words_data()
@@ -164,6 +194,23 @@ void tst_RowFilter::matchRanges_data()
                                  << "  " << QList<Range>();
     QTest::newRow("empty text") << ""
                                 << "a" << QList<Range>();
+    QTest::newRow("tag: whole tags only") << "#todolist #todo"
+                                          << "#todo" << QList<Range>{{10, 5}};
+    QTest::newRow("tag: full-width in the text") << "a ＃ＴＯＤＯ."
+                                                 << "#todo" << QList<Range>{{2, 5}};
+    QTest::newRow("tag and a word") << "#ab ab"
+                                    << "#ab b" << QList<Range>{{0, 3}, {5, 1}};
+}
+
+void tst_RowFilter::matchRanges_tagEndsWithItsLine()
+{
+    const QStringList words = rowfilter::Words(QStringLiteral("#仕事 資料"));
+    // The text joins the lines without a break; the tag ends with its line all the same.
+    QCOMPARE(rowfilter::MatchRanges(QStringLiteral("メモ #仕事資料は#仕事"), words,
+                                    QStringLiteral("メモ #仕事\n資料は\n#仕事")),
+             (QList<Range>{{3, 5}, {9, 3}}));
+    // Read as one line, the first tag is #仕事資料は.
+    QCOMPARE(rowfilter::MatchRanges(QStringLiteral("メモ #仕事資料は#仕事"), words), (QList<Range>{{6, 2}}));
 }
 
 void tst_RowFilter::matchRanges()

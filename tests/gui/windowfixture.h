@@ -4,20 +4,26 @@
 #pragma once
 
 #include "F_Main.h"
-#include "postcard.h"
+#include "F_Viewer.h"
 #include "cardorder.h"
+#include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QDateEdit>
 #include <QEnterEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -123,6 +129,33 @@ protected:
         type(edit, text);
         QCOMPARE(edit->text(), text);
         QTest::mouseClick(child<QPushButton>("Btn_Search"), Qt::LeftButton);
+    }
+
+    // Runs open, and reads the viewer it shows: its two dates, its filter and its rows as
+    // "date|text", then closes it. Nothing when open shows no viewer.
+    static QStringList shownInViewer(const std::function<void()> &open)
+    {
+        QStringList shown;
+        // The viewer's showing lets pending events run before it becomes modal, so this waits
+        // for it from inside its event loop.
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&shown, &poll] {
+            auto *viewer = qobject_cast<TFrm_Viewer *>(QApplication::activeModalWidget());
+            if (!viewer)
+                return;
+            poll.stop();
+            shown.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_From"))->text());
+            shown.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_To"))->text());
+            shown.append(viewer->findChild<QLineEdit *>(QStringLiteral("Edit_Filter"))->text());
+            const QAbstractItemModel *model = viewer->findChild<QTableView *>(QStringLiteral("Grd_Post"))->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                shown.append(model->index(row, 0).data().toString() + u'|' + model->index(row, 1).data().toString());
+            viewer->close();
+        });
+        poll.start();
+        open();
+        return shown;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -6,6 +6,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace palettes {
@@ -114,6 +116,19 @@ bool IsDark(const QPalette &palette)
 QColor CardBorder(const QPalette &palette)
 {
     return palette.color(QPalette::Midlight);
+}
+
+QColor TagColour(const QPalette &palette)
+{
+    return IsDark(palette) ? rgb(0x6CCB8F) : rgb(0x107C41);
+}
+
+QColor HeatShade(const QPalette &palette, int shade)
+{
+    static constexpr QRgb Light[] = {0xEBEDF0, 0x9BE9A8, 0x40C463, 0x30A14E, 0x216E39};
+    static constexpr QRgb Dark[] = {0x3A3A3A, 0x0E4429, 0x006D32, 0x26A641, 0x39D353};
+    const int index = std::clamp(shade, 0, 4);
+    return rgb(IsDark(palette) ? Dark[index] : Light[index]);
 }
 
 QString RoundButtonStyle(const QPalette &palette)

@@ -22,6 +22,11 @@ void Apply(const QPalette &palette);
 bool IsDark(const QPalette &palette);
 // The faint border around a card.
 QColor CardBorder(const QPalette &palette);
+// The colour of a tag on a card: apart from the links', and 4.5:1 on the card in both schemes.
+QColor TagColour(const QPalette &palette);
+// The fill of a heat-map day by its shade (heatmap::Shade, 0 to 4): from a faint cell for no
+// post to the deepest green, each apart from its neighbours in both schemes.
+QColor HeatShade(const QPalette &palette, int shade);
 // The style of the rounded post button in the colours of the palette.
 QString RoundButtonStyle(const QPalette &palette);
 // Colours the widget now and again after every change of the application palette.

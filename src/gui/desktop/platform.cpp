@@ -7,10 +7,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QThread>
+
+#include <algorithm>
 
 Platform Platform::desktop()
 {
@@ -36,11 +39,26 @@ Platform Platform::desktop()
         return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startDir);
     };
     p.chooseExportFile = [](const QString &proposedName) {
-        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("保存先を指定する"), QString(),
-                           QStringLiteral("テキストファイル(.txt) (*.txt)"));
+        // The export writes the format the file's extension names; choosing a type gives the
+        // name its extension.
+        static const QList<QPair<QString, QString>> types{
+            {QStringLiteral("テキストファイル(.txt) (*.txt)"), QStringLiteral("txt")},
+            {QStringLiteral("Markdown(.md) (*.md)"), QStringLiteral("md")},
+            {QStringLiteral("JSON(.json) (*.json)"), QStringLiteral("json")}};
+        QStringList filters;
+        for (const auto &type : types)
+            filters.append(type.first);
+        QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("保存先を指定する"));
+        dialog.setNameFilters(filters);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("txt"));
         dialog.selectFile(proposedName);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters](const QString &filter) {
+            const QString suffix = types.at(std::max(0, int(filters.indexOf(filter)))).second;
+            dialog.setDefaultSuffix(suffix);
+            if (const QStringList chosen = dialog.selectedFiles(); !chosen.isEmpty())
+                dialog.selectFile(QFileInfo(chosen.first()).completeBaseName() + u'.' + suffix);
+        });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();

@@ -153,7 +153,12 @@ void TFrm_Main::closeViewer()
 // search stay as they are.
 void TFrm_Main::Btn_SearchAllClick()
 {
-    viewer()->SearchAll(m_editSearch->text());
+    searchAllDays(m_editSearch->text());
+}
+
+void TFrm_Main::searchAllDays(const QString &filter)
+{
+    viewer()->SearchAll(filter);
     m_frmViewer->exec();
 }
 

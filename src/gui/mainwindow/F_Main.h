@@ -88,12 +88,14 @@ private:
     void PostDblClick();
     void Btn_Del_PostClick();
     void Anm_DeleteFinish();
-    // A link on a card: opened with the desktop.
+    // A link on a card: opened with the desktop; a tag: the viewer over every post with it.
     void openLink(const QUrl &url);
     void Itm_SearchClick();
     void Btn_SearchClick();
     void Btn_Search_CloseClick();
     void Btn_SearchAllClick();
+    // The viewer over every day of the folder, narrowed by the filter.
+    void searchAllDays(const QString &filter);
     void Menu_SelectDirClick();
     void colorSchemeChosen(colorscheme::Choice choice);
 

@@ -5,6 +5,7 @@
 #include "cardactions.h"
 #include "postcard.h"
 #include "posteditor.h"
+#include "tags.h"
 #include "timeline.h"
 
 #include <QPlainTextEdit>
@@ -47,6 +48,9 @@ void TFrm_Main::Anm_DeleteFinish()
 
 void TFrm_Main::openLink(const QUrl &url)
 {
+    // A tag on a card leads to every post that carries it.
+    if (const QString text = url.toString(); tags::IsTag(text))
+        return searchAllDays(u'#' + text.mid(1));
     if (m_platform.openUrl)
         m_platform.openUrl(url);
 }

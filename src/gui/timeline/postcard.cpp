@@ -4,6 +4,7 @@
 #include "cardheight.h"
 #include "cardkeys.h"
 #include "palettes.h"
+#include "tags.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -112,16 +113,20 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
         const QColor linkColour = palette().color(QPalette::Link);
+        const QColor tagColour = palettes::TagColour(palette());
         const qreal bottom = event->rect().bottom();
-        forEachRow(
-            *m_shown, fontMetrics().lineSpacing(), [&](qsizetype i, qsizetype start, qsizetype length, qreal top) {
-                if (top > bottom)
-                    return false;
-                QTextLayout layout(m_shown->lines.at(i).mid(start, length));
-                layRow(layout, font(), width(), top, linkFormats(m_shown->links.at(i), start, length, linkColour));
-                layout.draw(&painter, QPointF(0, 0));
-                return true;
-            });
+        forEachRow(*m_shown, fontMetrics().lineSpacing(),
+                   [&](qsizetype i, qsizetype start, qsizetype length, qreal top) {
+                       if (top > bottom)
+                           return false;
+                       QTextLayout layout(m_shown->lines.at(i).mid(start, length));
+                       const QList<QTextLayout::FormatRange> formats =
+                           linkFormats(m_shown->links.at(i), start, length, linkColour) +
+                           linkFormats(m_shown->tags.at(i), start, length, tagColour);
+                       layRow(layout, font(), width(), top, formats);
+                       layout.draw(&painter, QPointF(0, 0));
+                       return true;
+                   });
     }
 
 private:
@@ -206,8 +211,11 @@ void PostCard::showText(const QString &text)
     m_textLabel->setText(lines.join(u'\n'));
     m_shown = measured(lines, m_textLabel->font());
     m_shown.links.reserve(m_shown.lines.size());
-    for (const QString &line : std::as_const(m_shown.lines))
+    m_shown.tags.reserve(m_shown.lines.size());
+    for (const QString &line : std::as_const(m_shown.lines)) {
         m_shown.links.append(links::Find(line));
+        m_shown.tags.append(tags::Find(line));
+    }
     m_textLabel->update();
 }
 
@@ -270,7 +278,9 @@ QString PostCard::linkAt(const QPoint &pos) const
                    if (inLabel.x() >= line.naturalTextWidth())
                        return false;
                    const int cursor = line.xToCursor(inLabel.x(), QTextLine::CursorOnCharacter);
-                   const links::Link link = links::At(m_shown.links.at(i), start + cursor);
+                   links::Link link = links::At(m_shown.links.at(i), start + cursor);
+                   if (link.length == 0)
+                       link = links::At(m_shown.tags.at(i), start + cursor);
                    found = m_shown.lines.at(i).mid(link.start, link.length);
                    return false;
                });

@@ -46,18 +46,20 @@ public:
     // The height fitToWidth would give the card for another text, leaving the card as it is.
     int heightFor(const QString &text, int cardWidth) const;
 
-    // The address of the link under a point of the card, or nothing.
+    // The address of the link under a point of the card, the tag (#name as written) under it, or
+    // nothing.
     QString linkAt(const QPoint &pos) const;
 
     // The text as shown: its lines, each line's width on one line, and where the fit broke the
     // lines wider than the label (the lengths of their screen lines; none for a line that fits),
-    // and the links of each line.
+    // and the links and tags of each line.
     struct ShownText
     {
         QStringList lines;
         QList<qreal> widths;
         QList<QList<int>> rows;
         QList<QList<links::Link>> links;
+        QList<QList<links::Link>> tags;
     };
 
 signals:

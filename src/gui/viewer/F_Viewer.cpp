@@ -1,7 +1,10 @@
 #include "F_Viewer.h"
 
 #include "errors.h"
+#include "exportformats.h"
 #include "guard.h"
+#include "heatmap.h"
+#include "heatmodel.h"
 #include "matchdelegate.h"
 #include "postrowsmodel.h"
 #include "rowfilter.h"
@@ -12,11 +15,14 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -62,6 +68,8 @@ QPushButton *addButton(QWidget *parent, const QString &name, const QString &text
 // edge, and the filter takes what is left between 全期間 and it.
 constexpr int OptRightMargin = 14;
 constexpr int ControlGap = 6;
+constexpr int TagListWidth = 150;
+constexpr int HeatMargin = 4;
 
 } // namespace
 
@@ -90,6 +98,7 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_editFilter->setToolTip(QStringLiteral("空白で区切った語をすべて含むポストだけを表示"));
     m_btnOpt = addButton(pnlTop, QStringLiteral("Btn_Opt"), QStringLiteral("Text出力"));
     m_btnOpt->setGeometry(496, 11, 88, 25);
+    m_btnOpt->setToolTip(QStringLiteral("表示中のポストを保存: テキスト (.txt)、Markdown (.md)、JSON (.json)"));
 
     auto *pnlViewer = new QFrame(this);
     pnlViewer->setObjectName(QStringLiteral("Pnl_Viewer"));
@@ -123,10 +132,42 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_lblHits->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lblHits->setContentsMargins(0, 2, OptRightMargin, 2);
 
+    // Beside the grid while the range holds tags, so that a range without any keeps the whole
+    // width for the posts.
+    m_lstTags = new QListWidget(pnlViewer);
+    m_lstTags->setObjectName(QStringLiteral("Lst_Tags"));
+    m_lstTags->setFixedWidth(TagListWidth);
+    m_lstTags->setToolTip(QStringLiteral("タグで絞り込み"));
+    m_lstTags->hide();
+
+    m_heat = new HeatModel(this);
+    m_calHeat = new QTableView(pnlViewer);
+    m_calHeat->setObjectName(QStringLiteral("Cal_Heat"));
+    m_calHeat->setModel(m_heat);
+    m_calHeat->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_calHeat->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_calHeat->setTabKeyNavigation(false);
+    m_calHeat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_calHeat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_calHeat->horizontalHeader()->hide();
+    m_calHeat->horizontalHeader()->setMinimumSectionSize(1);
+    m_calHeat->verticalHeader()->setMinimumSectionSize(1);
+    m_calHeat->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_calHeat->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_calHeat->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_calHeat->setToolTip(QStringLiteral("日を選ぶとその日のポストを表示"));
+
+    auto *postsRow = new QHBoxLayout;
+    postsRow->setContentsMargins(0, 0, 0, 0);
+    postsRow->setSpacing(0);
+    postsRow->addWidget(m_grdPost, 1);
+    postsRow->addWidget(m_lstTags);
     auto *viewerLayout = new QVBoxLayout(pnlViewer);
     viewerLayout->setContentsMargins(0, 0, 0, 0);
     viewerLayout->setSpacing(0);
-    viewerLayout->addWidget(m_grdPost, 1);
+    viewerLayout->addLayout(postsRow, 1);
+    viewerLayout->addSpacing(HeatMargin);
+    viewerLayout->addWidget(m_calHeat, 0, Qt::AlignHCenter);
     viewerLayout->addWidget(m_lblHits);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -138,7 +179,10 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     setTabOrder(m_dateEditTo, m_dateEditFrom);
     setTabOrder(m_dateEditFrom, m_btnAllDays);
     setTabOrder(m_btnAllDays, m_editFilter);
-    setTabOrder(m_editFilter, m_btnOpt);
+    // The tags and the days narrow the grid as the filter does; the grid stays last.
+    setTabOrder(m_editFilter, m_lstTags);
+    setTabOrder(m_lstTags, m_calHeat);
+    setTabOrder(m_calHeat, m_btnOpt);
     setTabOrder(m_btnOpt, m_grdPost);
 
     // Every showing fills the grid, so the dates are set before the change handler is
@@ -155,6 +199,11 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     connectGuarded(m_platform, m_editFilter, &QLineEdit::textChanged, this, &TFrm_Viewer::Edit_FilterChange);
     connectGuarded(m_platform, m_btnOpt, &QPushButton::clicked, this, &TFrm_Viewer::Btn_OptClick);
     connectGuarded(m_platform, itmCopy, &QAction::triggered, this, &TFrm_Viewer::Itm_CopyClick);
+    // A click is enough on either; Enter activates.
+    connectGuarded(m_platform, m_lstTags, &QListWidget::itemClicked, this, &TFrm_Viewer::Lst_TagsActivate);
+    connectGuarded(m_platform, m_lstTags, &QListWidget::itemActivated, this, &TFrm_Viewer::Lst_TagsActivate);
+    connectGuarded(m_platform, m_calHeat, &QTableView::clicked, this, &TFrm_Viewer::Cal_HeatActivate);
+    connectGuarded(m_platform, m_calHeat, &QTableView::activated, this, &TFrm_Viewer::Cal_HeatActivate);
 }
 
 void TFrm_Viewer::SearchAll(const QString &text)
@@ -176,6 +225,7 @@ void TFrm_Viewer::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     placeTopRow();
+    fitHeat();
 }
 
 void TFrm_Viewer::FormShow()
@@ -209,7 +259,7 @@ void TFrm_Viewer::Btn_OptClick()
         m_platform.chooseExportFile(viewerrows::ExportName(m_dateEditFrom->text(), m_dateEditTo->text()));
     if (file.isEmpty())
         return;
-    WriteFileAtomically(file, viewerrows::ExportBytes(m_rows->shownRows()));
+    WriteFileAtomically(file, exportformats::Bytes(exportformats::FormatOf(file), m_rows->shownRows()));
 }
 
 void TFrm_Viewer::Itm_CopyClick()
@@ -225,18 +275,77 @@ void TFrm_Viewer::Itm_CopyClick()
     QGuiApplication::clipboard()->setText(viewerrows::ExportText(rows));
 }
 
+void TFrm_Viewer::Lst_TagsActivate(QListWidgetItem *item)
+{
+    m_editFilter->setText(item->data(Qt::UserRole).toString());
+}
+
+// The day alone in the grid; the weeks then end with its week.
+void TFrm_Viewer::Cal_HeatActivate(const QModelIndex &index)
+{
+    const QDate day = index.data(Qt::UserRole).toDate();
+    // A double-click activates the day its first click chose.
+    if (!day.isValid() || (m_dateEditFrom->date() == day && m_dateEditTo->date() == day))
+        return;
+    {
+        const QSignalBlocker blockFrom(m_dateEditFrom);
+        const QSignalBlocker blockTo(m_dateEditTo);
+        m_dateEditFrom->setDate(day);
+        m_dateEditTo->setDate(day);
+    }
+    LoadRange();
+    m_calHeat->setCurrentIndex(m_heat->indexOf(day));
+}
+
 void TFrm_Viewer::LoadRange()
 {
     // Emptied first, so a folder that cannot be listed leaves no rows of the previous range.
     m_rows->setRows({});
+    m_heat->setDays({}, {});
     showCount();
+    showTags();
     const int start = viewerrows::RangeBound(m_dateEditFrom->text());
     const int end = viewerrows::RangeBound(m_dateEditTo->text());
     viewerrows::RangeRows fill = viewerrows::ReadRange(m_postDir(), start, end);
     m_rows->setRows(std::move(fill.rows));
     showCount();
+    showTags();
+    showHeat();
     if (!fill.skipped.isEmpty())
         m_platform.showError(errors::SkippedFiles(fill.skipped));
+}
+
+void TFrm_Viewer::showTags()
+{
+    m_lstTags->clear();
+    for (const tags::Count &count : viewerrows::TagCounts(m_rows->rows())) {
+        auto *item = new QListWidgetItem(tags::CountText(count), m_lstTags);
+        item->setData(Qt::UserRole, QString(u'#' + count.name));
+    }
+    m_lstTags->setVisible(m_lstTags->count() > 0);
+}
+
+void TFrm_Viewer::showHeat()
+{
+    const QDate firstDay = heatmap::FirstDay(m_dateEditTo->date());
+    m_heat->setDays(firstDay, heatmap::CountPosts(m_postDir(), firstDay, heatmap::Weeks * heatmap::DaysPerWeek));
+}
+
+void TFrm_Viewer::fitHeat()
+{
+    QHeaderView *days = m_calHeat->verticalHeader();
+    const int frame = 2 * m_calHeat->frameWidth();
+    // The day names fit a cell's height with their line's leading, and their column is as narrow
+    // as they allow.
+    const int cell = std::clamp((width() - 2 * OptRightMargin - frame) * 10 / (heatmap::Weeks * 10 + 15), 6, 16);
+    QFont dayFont = font();
+    dayFont.setPixelSize(std::max(6, cell * 4 / 5));
+    days->setFont(dayFont);
+    const int headerWidth = QFontMetrics(dayFont).horizontalAdvance(QStringLiteral("月")) + 4;
+    days->setFixedWidth(headerWidth);
+    days->setDefaultSectionSize(cell);
+    m_calHeat->horizontalHeader()->setDefaultSectionSize(cell);
+    m_calHeat->setFixedSize(headerWidth + heatmap::Weeks * cell + frame, heatmap::DaysPerWeek * cell + frame);
 }
 
 void TFrm_Viewer::setWholeRange()

@@ -1,5 +1,5 @@
-// The post viewer: the posts of a range of days in a two-column grid, and their export to a
-// tab-separated text file.
+// The post viewer: the posts of a range of days in a two-column grid, the tags among them, the
+// year up to the last day at a glance, and the export of the rows shown as TSV, Markdown or JSON.
 #pragma once
 
 #include "platform.h"
@@ -11,8 +11,12 @@
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QModelIndex;
 class QPushButton;
 class QTableView;
+class HeatModel;
 class PostRowsModel;
 
 class TFrm_Viewer : public QDialog
@@ -38,7 +42,13 @@ private:
     void Btn_AllDaysClick();
     void Edit_FilterChange();
     void Itm_CopyClick(); // the selected rows, as the export writes them
+    void Lst_TagsActivate(QListWidgetItem *item);
+    void Cal_HeatActivate(const QModelIndex &index);
     void LoadRange();
+    void showTags();
+    void showHeat();
+    // Square day cells as large as the window's width allows.
+    void fitHeat();
     // Both dates at once, without a fill for each: the first and the last day folder, or today
     // when the folder holds no day yet.
     void setWholeRange();
@@ -55,4 +65,7 @@ private:
     QLabel *m_lblHits = nullptr;
     QTableView *m_grdPost = nullptr;
     PostRowsModel *m_rows = nullptr;
+    QListWidget *m_lstTags = nullptr;
+    QTableView *m_calHeat = nullptr;
+    HeatModel *m_heat = nullptr;
 };

@@ -60,7 +60,8 @@ QVariant PostRowsModel::data(const QModelIndex &index, int role) const
     if (role == Qt::ToolTipRole && index.column() == 1 && !row.wholeText.isEmpty())
         return literalTip(row.wholeText);
     if (role == MatchRangesRole && index.column() == 1)
-        return QVariant::fromValue(rowfilter::MatchRanges(row.text.left(HighlightedLength), m_words));
+        return QVariant::fromValue(
+            rowfilter::MatchRanges(row.text.left(HighlightedLength), m_words, row.wholeText.left(HighlightedLength)));
     return QVariant();
 }
 

@@ -22,6 +22,8 @@ public:
     // The shown rows, in their order: what the export writes.
     QList<viewerrows::Row> shownRows() const;
     const viewerrows::Row &shownRow(int row) const { return m_rows.at(m_shown.at(row)); }
+    // Every row of the fill, shown or not.
+    const QList<viewerrows::Row> &rows() const { return m_rows; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -422,25 +422,7 @@ void tst_SearchBar::searchAll_opensViewerOverEveryDayWithTheText()
     const QStringList cards = cardOrder();
     QCOMPARE(cards, (QStringList{"20240302120000", "20240301120000"}));
 
-    QStringList shown;
-    // The viewer's showing lets pending events run before it becomes modal, so this waits for it.
-    QTimer poll;
-    poll.setInterval(0);
-    connect(&poll, &QTimer::timeout, this, [&shown, &poll] {
-        auto *viewer = qobject_cast<TFrm_Viewer *>(QApplication::activeModalWidget());
-        if (!viewer)
-            return;
-        poll.stop();
-        shown.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_From"))->text());
-        shown.append(viewer->findChild<QDateEdit *>(QStringLiteral("DateEdit_To"))->text());
-        shown.append(viewer->findChild<QLineEdit *>(QStringLiteral("Edit_Filter"))->text());
-        const QAbstractItemModel *model = viewer->findChild<QTableView *>(QStringLiteral("Grd_Post"))->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            shown.append(model->index(row, 0).data().toString() + u'|' + model->index(row, 1).data().toString());
-        viewer->close();
-    });
-    poll.start();
-    child<QPushButton>("Btn_SearchAll")->click();
+    const QStringList shown = shownInViewer([this] { child<QPushButton>("Btn_SearchAll")->click(); });
 
     QFETCH(QStringList, rows);
     QCOMPARE(shown, QStringList({"2020/01/01", "2024/03/02", text}) + rows);

@@ -2,6 +2,8 @@
 // menu) and the links in its text (shown as links, opened with the desktop, in the card's menu).
 #include "F_Main.h"
 #include "cardheight.h"
+#include "contrast.h"
+#include "palettes.h"
 #include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
@@ -31,6 +33,7 @@ const QString OlderId = QStringLiteral("20240101120000");
 const QString NewerId = QStringLiteral("20240102120000");
 const QString LinkId = QStringLiteral("20240103120000");
 const QString Url = QStringLiteral("https://example.com/a?b=1");
+const QString TagId = QStringLiteral("20240104120000");
 
 // Whether the image holds the colour exactly somewhere.
 bool holdsColour(const QImage &image, const QColor &colour)
@@ -79,6 +82,10 @@ private slots:
     void link_drawnInLinkColour();
     void link_keepsCardHeight_data();
     void link_keepsCardHeight();
+    void tag_drawnInTagColour();
+    void tag_colourReadableInBothSchemes();
+    void tag_clickOpensViewerOverEveryDayFiltered_data();
+    void tag_clickOpensViewerOverEveryDayFiltered();
 
 private:
     TFrm_Main &start();
@@ -477,6 +484,56 @@ void tst_CardKeys::link_keepsCardHeight()
     }
     QVERIFY(!linked.linkAt(linked.textLabel()->pos() + QPoint(2, 2)).isEmpty());
     QVERIFY(plain.linkAt(plain.textLabel()->pos() + QPoint(2, 2)).isEmpty());
+}
+
+void tst_CardKeys::tag_drawnInTagColour()
+{
+    makePost(postDir(), TagId, "牛乳 #買い物");
+    makePost(postDir(), OlderId, "牛乳 a#買い物");
+    start();
+    const QColor tag = palettes::TagColour(card(TagId)->palette());
+    QVERIFY(tag != card(TagId)->palette().color(QPalette::Link));
+    QVERIFY(holdsColour(card(TagId)->textLabel()->grab().toImage(), tag));
+    QVERIFY(!holdsColour(card(OlderId)->textLabel()->grab().toImage(), tag));
+}
+
+void tst_CardKeys::tag_colourReadableInBothSchemes()
+{
+    for (const bool dark : {false, true}) {
+        const QPalette scheme = palettes::Scheme(dark);
+        const double ratio = contrast::ContrastRatio(palettes::TagColour(scheme).rgb() & 0xFFFFFF,
+                                                     scheme.color(QPalette::Base).rgb() & 0xFFFFFF);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1 in the %2 scheme").arg(ratio).arg(dark)));
+        QVERIFY(palettes::TagColour(scheme) != scheme.color(QPalette::Link));
+    }
+}
+
+void tst_CardKeys::tag_clickOpensViewerOverEveryDayFiltered_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList tagged{"2020/01/01", "2024/01/04", "#買い物", "2024/01/04 12:00:00|牛乳 ＃買い物",
+                             "2020/01/01 08:00:00|卵 #買い物"};
+    QTest::newRow("on the tag") << "牛乳 ＃" << tagged;
+    QTest::newRow("on its sign") << "牛乳 " << tagged;
+    QTest::newRow("beside it") << "牛" << QStringList();
+}
+
+void tst_CardKeys::tag_clickOpensViewerOverEveryDayFiltered()
+{
+    QFETCH(QString, before);
+    makePost(postDir(), TagId, "牛乳 ＃買い物");
+    makePost(postDir(), QStringLiteral("20200101080000"), "卵 #買い物");
+    makePost(postDir(), OlderId, "パン #買い物リスト");
+    start();
+    PostCard *shown = card(TagId);
+    const QStringList seen =
+        shownInViewer([&] { QTest::mouseClick(shown, Qt::LeftButton, {}, pointAfter(shown, before)); });
+
+    QTEST(seen, "shown");
+    QCOMPARE(m_platform.record->openedUrls, QList<QUrl>());
+    QCOMPARE(m_platform.record->errors, QStringList());
 }
 
 QTEST_MAIN(tst_CardKeys)
