@@ -42,6 +42,8 @@ QStringList ListPostFiles(const QString &dayFolder);
 // ListPostFiles for a load that goes on past a day folder it cannot list: that folder gives no
 // files, and a message that names it is appended to skipped.
 QStringList ListPostFilesOrSkip(const QString &dayFolder, QStringList &skipped);
+// Whether a listing puts the name a before the name b: the order of every listing above.
+bool SortsBefore(const QString &a, const QString &b);
 QString FileNameOf(const QString &path); // the last component of a path
 QString PostIdOfFile(const QString &postFile);
 bool IsPostId(QStringView postId); // 14 digits: a name a card can carry and a time
