@@ -290,7 +290,7 @@ bool TFrm_Main::mayPostToFolder()
     if (!postDirMissing())
         return true;
     return m_platform.ask(QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(m_state.PostDir),
-                          {QStringLiteral("作成する"), QStringLiteral("キャンセル")}) == 0;
+                          {QStringLiteral("作成する"), QStringLiteral("キャンセル")}, 1) == 0;
 }
 
 void TFrm_Main::updateNotice()

@@ -92,6 +92,8 @@ void tst_MissingFolder::post_missingFolder_asksAndFollowsAnswer()
              QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(chosen()));
     QCOMPARE(m_platform.record->questions.first().second,
              QStringList({QStringLiteral("作成する"), QStringLiteral("キャンセル")}));
+    // Enter makes no folder.
+    QCOMPARE(m_platform.record->questionDefaults, QList<int>{1});
     const QString id = store::MakePostId(m_platform.record->clock);
     if (posted) {
         QCOMPARE(readBytes(store::PostFileOf(chosen(), id)), QByteArray("\xEF\xBB\xBFnote\r\nline"));

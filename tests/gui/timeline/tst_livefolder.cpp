@@ -274,6 +274,8 @@ void tst_LiveFolder::save_afterChange_asks()
     QCOMPARE(m_platform.record->questions.at(0).second,
              QStringList({QStringLiteral("上書きする"), QStringLiteral("新しいポストとして保存"),
                           QStringLiteral("編集に戻る")}));
+    // Enter goes back to editing: nothing another program wrote is replaced out of habit.
+    QCOMPARE(m_platform.record->questionDefaults, QList<int>{2});
     QCOMPARE(readBytes(fileOf(Newest)), fileAfter);
     QCOMPARE(m_window->state().EditMode, editing);
     QCOMPARE(edited->text(), cardText);
@@ -329,6 +331,7 @@ void tst_LiveFolder::delete_afterChange_asks()
              QStringLiteral("このポストは表示した後に他のプログラムによって変更されました。削除しますか？"));
     QCOMPARE(m_platform.record->questions.at(0).second,
              QStringList({QStringLiteral("削除する"), QStringLiteral("キャンセル")}));
+    QCOMPARE(m_platform.record->questionDefaults, QList<int>{1});
     // The question stands in for the usual confirmation.
     QCOMPARE(m_platform.record->confirmations, QStringList());
     if (deleted) {
