@@ -297,7 +297,7 @@ void TFrm_Main::updateNotice()
 {
     const bool missing = postDirMissing();
     m_lblNotice->setText(missing ? QStringLiteral("フォルダ %1 が見つかりません。").arg(m_state.PostDir) : QString());
-    m_lblNotice->setToolTip(m_lblNotice->text());
+    m_lblNotice->setToolTip(missing ? m_state.PostDir : QString());
     m_lblNotice->setVisible(missing);
 }
 
