@@ -1,6 +1,7 @@
 // Times the heavy paths over ten years of posts, ten a day, each figure next to a floor measured
 // in the same run: the store's reads next to plain POSIX reads of the same files, the main
 // window's first show next to an empty window's, the viewer's filter next to a bare search.
+#include "bench_livewrite.h"
 #include "bench_viewer.h"
 #include "bench_window.h"
 #include "store.h"
@@ -165,6 +166,7 @@ int main(int argc, char *argv[])
                 [&postDir](int dayFolders) { return posixReadNewest(QFile::encodeName(postDir), dayFolders); });
     benchViewer(dir.path(), postDir, first, last, [&postDir] { posixReadAll(QFile::encodeName(postDir)); });
     benchLiveFolder(dir.path(), postDir);
+    benchWriteInPlace(dir.path(), postDir);
     benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;
 }
