@@ -2,6 +2,7 @@
 // in the same run: the store's reads next to plain POSIX reads of the same files, the main
 // window's first show next to an empty window's, the viewer's filter next to a bare search, the
 // heat-map's counts next to a plain listing and to the viewer's fill of one year.
+#include "bench_livewrite.h"
 #include "bench_viewer.h"
 #include "bench_window.h"
 #include "store.h"
@@ -214,6 +215,7 @@ int main(int argc, char *argv[])
                      return posixCountDays(QFile::encodeName(folder), firstDay, lastDay);
                  });
     benchLiveFolder(dir.path(), postDir);
+    benchWriteInPlace(dir.path(), postDir);
     benchLongPost(dir.path() + QStringLiteral("/long"));
     return 0;
 }

@@ -57,6 +57,73 @@ qint32 Widened(qint32 dayWindow)
     return qint32(std::min<qint64>(qint64(dayWindow) + 10, std::numeric_limits<qint32>::max()));
 }
 
+QStringList DayRange::start(const QStringList &listing, qint32 dayWindow)
+{
+    m_oldest.clear();
+    m_ranOut = 0;
+    if (dayWindow < 0)
+        return {};
+    // 64-bit, so that the widest window cannot overflow.
+    const qint64 wanted = qint64(dayWindow) + 1;
+    const qsizetype taken = qsizetype(std::min<qint64>(wanted, listing.size()));
+    if (taken < wanted)
+        ++m_ranOut;
+    if (taken == 0)
+        return {};
+    const QStringList loaded = listing.last(taken);
+    m_oldest = loaded.constFirst();
+    return loaded;
+}
+
+QStringList DayRange::more(const QStringList &listing, qint32 from, qint32 to)
+{
+    if (m_oldest.isEmpty()) {
+        const qint32 ranOut = m_ranOut;
+        QStringList loaded = start(listing, to);
+        m_ranOut += ranOut;
+        std::reverse(loaded.begin(), loaded.end());
+        return loaded;
+    }
+    const qint64 wanted = std::max<qint64>(0, qint64(to) - from);
+    QStringList loaded;
+    for (qsizetype i = listing.size() - 1; i >= 0 && loaded.size() < wanted; --i) {
+        if (store::SortsBefore(listing.at(i), m_oldest))
+            loaded.append(listing.at(i));
+    }
+    if (loaded.size() < wanted)
+        ++m_ranOut;
+    if (!loaded.isEmpty())
+        m_oldest = loaded.constLast();
+    return loaded;
+}
+
+QStringList DayRange::shown(const QStringList &listing, qint32 dayWindow)
+{
+    if (m_oldest.isEmpty()) {
+        // An arrival is no load: it counts no folder as missing.
+        const qint32 ranOut = m_ranOut;
+        const QStringList loaded = start(listing, dayWindow);
+        m_ranOut = ranOut;
+        return loaded;
+    }
+    QStringList loaded;
+    for (const QString &folder : listing) {
+        if (!store::SortsBefore(folder, m_oldest))
+            loaded.append(folder);
+    }
+    return loaded;
+}
+
+qint32 DayRange::loadedDays(const QStringList &listing) const
+{
+    qint64 shown = 0;
+    if (!m_oldest.isEmpty()) {
+        shown = std::count_if(listing.cbegin(), listing.cend(),
+                              [this](const QString &folder) { return !store::SortsBefore(folder, m_oldest); });
+    }
+    return qint32(std::min<qint64>(shown + m_ranOut, std::numeric_limits<qint32>::max()));
+}
+
 QStringList WithoutCopies(const QStringList &postFiles)
 {
     const QHash<QString, QString> listed = byName(postFiles);

@@ -19,6 +19,32 @@ QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool 
 // largest window, so that a hand-written ForDays near the top of the range cannot wrap around.
 qint32 Widened(qint32 dayWindow);
 
+// The day folders the timeline shows, kept true while day folders come and go: every listed
+// folder from the oldest one loaded up to the newest, whenever it arrived, which is what a
+// start showing that range of days shows. Listings are oldest first, as store lists them.
+class DayRange
+{
+public:
+    // The initial load: the newest dayWindow + 1 folders, oldest first; none for a negative
+    // window. Forgets what was shown before.
+    QStringList start(const QStringList &listing, qint32 dayWindow);
+    // A click of load-more that widened the day window from `from` to `to`: the next older
+    // folders not yet shown, as many as the window grew, newest first. With nothing shown yet,
+    // the start of the wider window.
+    QStringList more(const QStringList &listing, qint32 from, qint32 to);
+    // Every folder of a new listing that must be shown, oldest first: those from the oldest loaded
+    // one up, including arrivals between and above the loaded days. With nothing shown yet, what
+    // a start with the day window shows.
+    QStringList shown(const QStringList &listing, qint32 dayWindow);
+    // The folders shown, plus one for every load that found fewer folders than it wanted: the
+    // count that the steps of LoadSteps make.
+    qint32 loadedDays(const QStringList &listing) const;
+
+private:
+    QString m_oldest; // the oldest folder loaded; empty: none yet
+    qint32 m_ranOut = 0;
+};
+
 // A day folder's post files without the copies that sync tools make beside a post (such as
 // "<ID> (2).txt" next to "<ID>.txt", or a sync engine's conflict copy named after the file it is
 // a version of): where the post file of an ID is listed, it alone stands

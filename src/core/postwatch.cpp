@@ -24,6 +24,23 @@ Stamps StampsOf(const QStringList &paths)
     return stamps;
 }
 
+Stamps Restamp(const Stamps &before, const QStringList &listed, const QSet<QString> &touched, bool all)
+{
+    Stamps after;
+    after.reserve(listed.size());
+    QStringList restamped;
+    for (const QString &path : listed) {
+        const QString name = store::FileNameOf(path);
+        const auto old = before.constFind(name);
+        if (all || old == before.cend() || touched.contains(name))
+            restamped.append(path);
+        else
+            after.insert(name, old.value());
+    }
+    after.insert(StampsOf(restamped));
+    return after;
+}
+
 bool IsIgnoredName(QStringView fileName)
 {
     return fileName.endsWith(u".tmp", Qt::CaseInsensitive) || fileName.startsWith(u".syncthing.") ||

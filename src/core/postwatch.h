@@ -25,6 +25,11 @@ using Stamps = QHash<QString, Stamp>;
 // The stamps of listed files, by file name. A file that is gone by now is left out.
 Stamps StampsOf(const QStringList &paths);
 
+// The stamps of a day folder's listed files after a change, from the stamps before: a file is
+// stamped anew when it is new, its name is among touched, or all is set; every other file keeps
+// its stamp, so the cost follows the files that changed. Stat only: no file is read.
+Stamps Restamp(const Stamps &before, const QStringList &listed, const QSet<QString> &touched, bool all);
+
 // Temporary files that become posts, or that are no posts at all: our own writer's and every
 // *.tmp, Syncthing's .syncthing.*, and the lock and backup files of editors (~*, .~lock*).
 bool IsIgnoredName(QStringView fileName);

@@ -99,19 +99,25 @@ bool linesMatch(const QString &searchText, const QStringList &fileLines)
 
 // Names sort character by character with letters upper-cased, and the exact names break ties,
 // so that a.txt and A.txt come out in the same order whatever order the folder hands them in.
-// The upper-cased key is made once per name rather than at every comparison; a digit-only
-// name, as day folders and posts have, is its own key.
+// A digit-only name, as day folders and posts have, is its own key.
+QString sortKey(const QString &name)
+{
+    QString key = name;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar upper = key.at(i).toUpper();
+        if (upper != key.at(i))
+            key[i] = upper;
+    }
+    return key;
+}
+
+// The key is made once per name rather than at every comparison.
 void sortNames(QStringList &names)
 {
     std::vector<std::pair<QString, QString>> keyed;
     keyed.reserve(size_t(names.size()));
     for (QString &name : names) {
-        QString key = name;
-        for (qsizetype i = 0; i < key.size(); ++i) {
-            const QChar upper = key.at(i).toUpper();
-            if (upper != key.at(i))
-                key[i] = upper;
-        }
+        QString key = sortKey(name);
         keyed.emplace_back(std::move(key), std::move(name));
     }
     std::sort(keyed.begin(), keyed.end());
@@ -346,6 +352,13 @@ qsizetype CountPostFiles(const QString &dayFolder)
             ++count;
     }
     return count;
+}
+
+bool SortsBefore(const QString &a, const QString &b)
+{
+    const QString keyA = sortKey(a);
+    const QString keyB = sortKey(b);
+    return keyA != keyB ? keyA < keyB : a < b;
 }
 
 QString FileNameOf(const QString &path)

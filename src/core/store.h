@@ -50,6 +50,8 @@ QStringList ListPostFilesOrSkip(const QString &dayFolder, QStringList &skipped);
 // How many post files ListPostFiles would list, without sorting or naming them; none for a folder
 // that is missing or cannot be listed.
 qsizetype CountPostFiles(const QString &dayFolder);
+// Whether a listing puts the name a before the name b: the order of every listing above.
+bool SortsBefore(const QString &a, const QString &b);
 QString FileNameOf(const QString &path); // the last component of a path
 QString PostIdOfFile(const QString &postFile);
 bool IsPostId(QStringView postId); // 14 digits: a name a card can carry and a time

@@ -21,6 +21,8 @@ private slots:
     void ignoredName_data();
     void ignoredName();
     void diff();
+    void restamp_data();
+    void restamp();
     void newNewestDays_data();
     void newNewestDays();
     void engineCopy_isLeftOutAndReported();
@@ -103,6 +105,43 @@ void tst_PostWatch::diff()
     QCOMPARE(changes.changed, QStringList({"b.txt", "c.txt"}));
     QCOMPARE(changes.removed, QStringList({"d.txt"}));
     QVERIFY(postwatch::Diff(after, after).isEmpty());
+}
+
+void tst_PostWatch::restamp_data()
+{
+    QTest::addColumn<QStringList>("touched");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QStringList>("restamped");
+
+    QTest::newRow("nothing touched") << QStringList() << false << QStringList{"c.txt"};
+    QTest::newRow("one touched") << QStringList{"a.txt"} << false << QStringList{"a.txt", "c.txt"};
+    QTest::newRow("a gone file touched") << QStringList{"gone.txt"} << false << QStringList{"c.txt"};
+    QTest::newRow("all") << QStringList() << true << QStringList{"a.txt", "b.txt", "c.txt"};
+}
+
+// The stamps before are made up, so that a file that keeps its stamp shows it was not looked at.
+void tst_PostWatch::restamp()
+{
+    QFETCH(QStringList, touched);
+    QFETCH(bool, all);
+    QFETCH(QStringList, restamped);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeBytes(dir.filePath(QStringLiteral("a.txt")), "12345");
+    writeBytes(dir.filePath(QStringLiteral("b.txt")), "123");
+    writeBytes(dir.filePath(QStringLiteral("c.txt")), "1");
+    const postwatch::Stamp madeUp{99, 42};
+    const postwatch::Stamps before{{"a.txt", madeUp}, {"b.txt", madeUp}, {"gone.txt", madeUp}};
+    const QStringList listed = store::ListPostFiles(dir.path());
+
+    const postwatch::Stamps after =
+        postwatch::Restamp(before, listed, QSet<QString>(touched.cbegin(), touched.cend()), all);
+    const postwatch::Stamps real = postwatch::StampsOf(listed);
+    QCOMPARE(real.size(), 3);
+    QCOMPARE(QSet<QString>(after.keyBegin(), after.keyEnd()), QSet<QString>({"a.txt", "b.txt", "c.txt"}));
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        QCOMPARE(it.value(), restamped.contains(it.key()) ? real.value(it.key()) : madeUp);
+    QCOMPARE(real.value(QStringLiteral("a.txt")).size, 5);
 }
 
 void tst_PostWatch::newNewestDays_data()

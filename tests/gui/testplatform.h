@@ -23,9 +23,10 @@ struct TestPlatform
         QStringList exportProposals;
         QString exportAnswer;
         QString folderAnswer;
-        // Each question asked, as its message and its choices; answered from askAnswers in
-        // order, then with askAnswer.
+        // Each question asked, as its message and its choices, and the index of its default
+        // choice; answered from askAnswers in order, then with askAnswer.
         QList<QPair<QString, QStringList>> questions;
+        QList<int> questionDefaults;
         QList<int> askAnswers;
         int askAnswer = -1;
         QList<QUrl> openedUrls;
@@ -54,8 +55,9 @@ struct TestPlatform
             return r->exportAnswer;
         };
         p.showError = [r](const QString &message) { r->errors.append(message); };
-        p.ask = [r](const QString &message, const QStringList &choices) {
+        p.ask = [r](const QString &message, const QStringList &choices, int defaultChoice) {
             r->questions.append({message, choices});
+            r->questionDefaults.append(defaultChoice);
             return r->askAnswers.isEmpty() ? r->askAnswer : r->askAnswers.takeFirst();
         };
         p.openUrl = [r](const QUrl &url) { r->openedUrls.append(url); };

@@ -63,7 +63,7 @@ Platform Platform::desktop()
             return QString();
         return dialog.selectedFiles().first();
     };
-    p.ask = [](const QString &message, const QStringList &choices) {
+    p.ask = [](const QString &message, const QStringList &choices, int defaultChoice) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), message, QMessageBox::NoButton,
                         QApplication::activeWindow());
         QList<QAbstractButton *> buttons;
@@ -73,8 +73,8 @@ Platform Platform::desktop()
         QAbstractButton *none = box.addButton(QMessageBox::Cancel);
         none->hide();
         box.setEscapeButton(none);
-        if (!buttons.isEmpty())
-            box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+        if (defaultChoice >= 0 && defaultChoice < buttons.size())
+            box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(defaultChoice)));
         box.exec();
         return int(buttons.indexOf(box.clickedButton()));
     };

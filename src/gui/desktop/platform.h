@@ -20,7 +20,9 @@ struct Platform
     std::function<void(const QString &message)> showError;                              // the error dialog
     // Shows a question with one button per choice; returns the index of the choice, or -1 when the
     // dialog is closed without one (Esc, the window's close button). -1 always means "do nothing".
-    std::function<int(const QString &message, const QStringList &choices)> ask;
+    // Enter takes the choice at defaultChoice: the one that changes nothing, for a user who
+    // presses it out of habit.
+    std::function<int(const QString &message, const QStringList &choices, int defaultChoice)> ask;
     std::function<void(const QUrl &url)> openUrl; // opens a link with the desktop
     std::function<bool()> trayAvailable;          // whether the desktop shows tray icons; empty: no tray
     QString settingsDir;                          // holds Settings.ini; empty: exeDir

@@ -216,14 +216,14 @@ bool TFrm_Main::mayPostToFolder()
     if (!postDirMissing())
         return true;
     return m_platform.ask(QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(m_feed->postDir()),
-                          {QStringLiteral("作成する"), QStringLiteral("キャンセル")}) == 0;
+                          {QStringLiteral("作成する"), QStringLiteral("キャンセル")}, 1) == 0;
 }
 
 void TFrm_Main::updateNotice()
 {
     const bool missing = postDirMissing();
     m_lblNotice->setText(missing ? QStringLiteral("フォルダ %1 が見つかりません。").arg(m_feed->postDir()) : QString());
-    m_lblNotice->setToolTip(m_lblNotice->text());
+    m_lblNotice->setToolTip(missing ? m_feed->postDir() : QString());
     m_lblNotice->setVisible(missing);
 }
 

@@ -63,12 +63,13 @@ TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), 
     setupTopPanel();
     setupSearchPanel();
     setupTimeline();
-    // One line above the cards while the chosen post folder is missing. Its width follows the
-    // window, never the other way round: a long path is cut, and shown whole as the tooltip.
+    // Above the cards while the chosen post folder is missing. Its width follows the window,
+    // never the other way round: a long path wraps, and is the tooltip too.
     noticeaccessible::Install();
     m_lblNotice = new QLabel(this);
     m_lblNotice->setObjectName(QStringLiteral("Lbl_Notice"));
     m_lblNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_lblNotice->setWordWrap(true);
     m_lblNotice->setContentsMargins(15, 3, 15, 3);
     m_lblNotice->setTextFormat(Qt::PlainText);
     m_lblNotice->hide();

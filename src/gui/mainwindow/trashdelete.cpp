@@ -11,7 +11,7 @@ Result DeletePost(const Platform &platform, const QString &postFile)
     } catch (const trash::NoTrashError &e) {
         const int choice =
             platform.ask(QStringLiteral("ゴミ箱に移せませんでした。%1 完全に削除しますか?").arg(e.reason()),
-                         {QStringLiteral("完全に削除"), QStringLiteral("キャンセル")});
+                         {QStringLiteral("完全に削除"), QStringLiteral("キャンセル")}, 1);
         if (choice != 0)
             return {Outcome::Kept, {}};
         store::DeletePostFile(postFile);

@@ -74,7 +74,7 @@ bool PostEditor::saveEditedCard(PostCard *card)
     if (changedSinceEditBegan(card)) {
         const int choice = m_platform.ask(
             QStringLiteral("このポストは編集中に他のプログラムによって変更されました。"),
-            {QStringLiteral("上書きする"), QStringLiteral("新しいポストとして保存"), QStringLiteral("編集に戻る")});
+            {QStringLiteral("上書きする"), QStringLiteral("新しいポストとして保存"), QStringLiteral("編集に戻る")}, 2);
         if (choice == 1) {
             saveAsNewPost(card);
             return true;
@@ -157,7 +157,7 @@ void PostEditor::cancelOrDelete()
         // look twice.
         if (m_platform.ask(
                 QStringLiteral("このポストは表示した後に他のプログラムによって変更されました。削除しますか？"),
-                {QStringLiteral("削除する"), QStringLiteral("キャンセル")}) != 0)
+                {QStringLiteral("削除する"), QStringLiteral("キャンセル")}, 1) != 0)
             return;
     } else if (m_confirmDelete && !m_platform.confirmDelete(QStringLiteral("ポストを削除します。よろしいですか？"))) {
         return;
@@ -191,7 +191,7 @@ bool PostEditor::settleBeforeClose()
         return true;
     const int answer =
         m_platform.ask(QStringLiteral("編集中のポストがあります。保存しますか?"),
-                       {QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")});
+                       {QStringLiteral("保存"), QStringLiteral("保存しない"), QStringLiteral("キャンセル")}, 2);
     if (answer == 0) {
         try {
             return saveEditedCard(card);

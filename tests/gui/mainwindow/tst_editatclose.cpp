@@ -96,6 +96,8 @@ void tst_EditAtClose::close_whileEditing_asksAndFollowsAnswer()
     QCOMPARE(m_platform.record->questions.size(), 1);
     QCOMPARE(m_platform.record->questions.first().first, Question);
     QCOMPARE(m_platform.record->questions.first().second, Choices);
+    // Enter keeps the window open with the edit as it is.
+    QCOMPARE(m_platform.record->questionDefaults, QList<int>{2});
     QCOMPARE(readBytes(fileOf(Id)), file);
     QCOMPARE(window.isVisible(), !closed);
     QCOMPARE(window.state().EditMode, !closed);

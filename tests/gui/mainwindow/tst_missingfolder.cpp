@@ -28,6 +28,7 @@ private slots:
     void post_missingFolder_asksAndFollowsAnswer_data();
     void post_missingFolder_asksAndFollowsAnswer();
     void reload_noticeFollowsFolder();
+    void longPath_noticeWrapsToTheWindow();
     void fileInTheWay_isAnErrorNotAMissingFolder();
 
 private:
@@ -68,6 +69,27 @@ void tst_MissingFolder::start_noticeOnlyForMissingChosenFolder()
         QVERIFY(notice()->geometry().bottom() < child<QWidget>("Box_Post")->geometry().top());
 }
 
+// The whole message stays readable at the window's width: it wraps rather than being cut, and
+// the folder is the tooltip.
+void tst_MissingFolder::longPath_noticeWrapsToTheWindow()
+{
+    const QString folder = m_dir->path() + QStringLiteral("/drive/") + QString(12, u'x') +
+                           QStringLiteral("/とても長いフォルダ名のメモ/") + QString(12, u'y');
+    settings::WritePostDir(iniPath(), folder);
+    TFrm_Main &window = showWindow();
+    const QString message = QStringLiteral("フォルダ %1 が見つかりません。").arg(folder);
+    QCOMPARE(notice()->text(), message);
+    QCOMPARE(notice()->toolTip(), folder);
+    QVERIFY(notice()->width() <= window.width());
+    const QMargins margins = notice()->contentsMargins();
+    const QRect room = notice()->contentsRect();
+    QVERIFY(notice()->fontMetrics().horizontalAdvance(message) > room.width());
+    const QRect needed = notice()->fontMetrics().boundingRect(room, int(Qt::TextWordWrap | Qt::AlignLeft), message);
+    QTRY_VERIFY(notice()->height() >= needed.height() + margins.top() + margins.bottom());
+    QVERIFY(needed.height() >= 2 * notice()->fontMetrics().lineSpacing());
+    QVERIFY(notice()->geometry().bottom() < child<QWidget>("Box_Post")->geometry().top());
+}
+
 void tst_MissingFolder::post_missingFolder_asksAndFollowsAnswer_data()
 {
     QTest::addColumn<int>("answer");
@@ -92,6 +114,8 @@ void tst_MissingFolder::post_missingFolder_asksAndFollowsAnswer()
              QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(chosen()));
     QCOMPARE(m_platform.record->questions.first().second,
              QStringList({QStringLiteral("作成する"), QStringLiteral("キャンセル")}));
+    // Enter makes no folder.
+    QCOMPARE(m_platform.record->questionDefaults, QList<int>{1});
     const QString id = store::MakePostId(m_platform.record->clock);
     if (posted) {
         QCOMPARE(readBytes(store::PostFileOf(chosen(), id)), QByteArray("\xEF\xBB\xBFnote\r\nline"));

@@ -1,8 +1,8 @@
 // The live post folder: posts that other programs add, change and remove show without a reload,
 // an edit is never disturbed, and saving or deleting a post another program changed asks first.
 #include "F_Main.h"
-#include "postcard.h"
 #include "errors.h"
+#include "postcard.h"
 #include "postwatcher.h"
 #include "store.h"
 #include "testutil.h"
@@ -45,6 +45,8 @@ private slots:
     void newFile_getsCardInIdOrder_data();
     void newFile_getsCardInIdOrder();
     void scriptWrite_showsWholeText();
+    void writeInPlace_showsNewText_data();
+    void writeInPlace_showsNewText();
     void changedFile_refitsCard();
     void removedFile_cardGoes();
     void burst_isOneUpdate();
@@ -120,6 +122,30 @@ void tst_LiveFolder::scriptWrite_showsWholeText()
     file.write(", second part");
     file.close();
     QTRY_COMPARE(card(id)->text(), QStringLiteral("first part, second part"));
+}
+
+void tst_LiveFolder::writeInPlace_showsNewText_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("rewritten (>)") << false << QStringLiteral("rewritten\nin place");
+    QTest::newRow("appended (>>)") << true << QStringLiteral("older\nand more");
+}
+
+// A post written into its existing file, as a shell or an editor that saves in place does.
+void tst_LiveFolder::writeInPlace_showsNewText()
+{
+    QFETCH(bool, append);
+    QFETCH(QString, text);
+    showWindow();
+    QFile file(fileOf(Older));
+    QVERIFY(file.open(append ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(append ? QByteArray("\r\nand more") : QByteArray("rewritten\r\nin place"));
+    file.close();
+    QTRY_COMPARE(card(Older)->text(), text);
+    QCOMPARE(cardOrder(), QStringList({Newest, Older, "20240302100000"}));
+    QCOMPARE(m_platform.record->errors, QStringList());
 }
 
 void tst_LiveFolder::changedFile_refitsCard()
@@ -274,6 +300,8 @@ void tst_LiveFolder::save_afterChange_asks()
     QCOMPARE(m_platform.record->questions.at(0).second,
              QStringList({QStringLiteral("上書きする"), QStringLiteral("新しいポストとして保存"),
                           QStringLiteral("編集に戻る")}));
+    // Enter goes back to editing: nothing another program wrote is replaced out of habit.
+    QCOMPARE(m_platform.record->questionDefaults, QList<int>{2});
     QCOMPARE(readBytes(fileOf(Newest)), fileAfter);
     QCOMPARE(m_window->state().EditMode, editing);
     QCOMPARE(edited->text(), cardText);
@@ -329,6 +357,7 @@ void tst_LiveFolder::delete_afterChange_asks()
              QStringLiteral("このポストは表示した後に他のプログラムによって変更されました。削除しますか？"));
     QCOMPARE(m_platform.record->questions.at(0).second,
              QStringList({QStringLiteral("削除する"), QStringLiteral("キャンセル")}));
+    QCOMPARE(m_platform.record->questionDefaults, QList<int>{1});
     // The question stands in for the usual confirmation.
     QCOMPARE(m_platform.record->confirmations, QStringList());
     if (deleted) {
