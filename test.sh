@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 # clang's sanitizer runtimes come in libclang-rt-14-dev; the install test reads the executable's
-# symbols with file.
-nobrisk_install_deps clang lld libclang-rt-14-dev file
+# symbols with file; the start benchmark watches the screen through libxcb-damage0-dev.
+nobrisk_install_deps clang lld libclang-rt-14-dev file libxcb-damage0-dev
 
 export QT_QPA_PLATFORM=offscreen
 

@@ -1,6 +1,7 @@
 // Times the heavy paths over ten years of posts, ten a day, each figure next to a floor measured
 // in the same run: the store's reads next to plain POSIX reads of the same files, the main
 // window's first show next to an empty window's, the viewer's filter next to a bare search.
+#include "bench_tree.h"
 #include "bench_viewer.h"
 #include "bench_window.h"
 #include "store.h"
@@ -9,9 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QTime>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,50 +22,6 @@
 namespace {
 
 constexpr int Years = 10;
-constexpr int PostsPerDay = 10;
-
-bool writeRaw(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    const auto closer = qScopeGuard([fd] { ::close(fd); });
-    return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-}
-
-// Every post holds the bytes the program's own writer made for the first or the second post:
-// an English note, or the same with a Japanese second line, in turn, so a word of either line
-// matches half the posts. The others are copied with plain writes, since going through the
-// writer, which syncs every file to disk, would take minutes and measure nothing. Returns the
-// number of posts, or -1.
-int makeTree(const QString &postDir, const QDate &first, const QDate &last)
-{
-    const QList<QStringList> texts{{QStringLiteral("a short note"), QStringLiteral("with a second line")},
-                                   {QStringLiteral("a short note"), QStringLiteral("日本語の二行目")}};
-    QList<QByteArray> bytes;
-    int posts = 0;
-    for (QDate day = first; day <= last; day = day.addDays(1)) {
-        for (int i = 0; i < PostsPerDay; ++i) {
-            const QString id = store::MakePostId(QDateTime(day, QTime(9, 0).addSecs(i * 600)));
-            const QString file = store::PostFileOf(postDir, id);
-            if (bytes.size() < texts.size()) {
-                store::EnsureDayFolder(postDir, id);
-                store::WritePost(file, texts.at(bytes.size()));
-                QFile written(file);
-                if (!written.open(QIODevice::ReadOnly))
-                    return -1;
-                bytes.append(written.readAll());
-            } else {
-                if (i == 0 && !QDir().mkpath(store::DayFolderOf(postDir, id)))
-                    return -1;
-                if (!writeRaw(file, bytes.at(posts % texts.size())))
-                    return -1;
-            }
-            ++posts;
-        }
-    }
-    return posts;
-}
 
 // Opens and reads every file of one day folder with nothing but POSIX calls. Returns the number
 // of files read.
