@@ -10,6 +10,7 @@
 #include "colorschememenu.h"
 #include "composer.h"
 #include "daywindow.h"
+#include "desktopappearance.h"
 #include "draftautosave.h"
 #include "errors.h"
 #include "guard.h"
@@ -63,7 +64,7 @@ void TFrm_Main::FormCreate()
     m_itmAlwaysTop->setChecked(values.StayOnTop);
     m_itmDelCheck->setChecked(values.CheckDel);
     m_itmCloseToTray->setChecked(values.CloseToTray);
-    m_colorSchemes->setChoice(values.ColorScheme);
+    m_colorSchemes->setChoice(values.ColorScheme, values.DesktopDark);
     m_memoPost->moveCursor(QTextCursor::End);
     m_state.PostDir = values.PostDir;
     m_keptEditId = values.EditId;
@@ -115,6 +116,12 @@ void TFrm_Main::FormShow()
 void TFrm_Main::FormResize()
 {
     m_timeline->fitCards();
+}
+
+// What the first paint does not need waits until it is on the screen.
+void TFrm_Main::afterFirstPaint()
+{
+    m_colorSchemes->followDesktop();
 }
 
 // The viewer is made once and kept with its dates; it always reads the current post folder.
@@ -170,7 +177,11 @@ void TFrm_Main::LoadDays(bool append)
 
 void TFrm_Main::loadFolders(const QStringList &folders, bool append)
 {
-    const BusyCursor busy;
+    // Before the first paint nobody is waiting on the window yet, and the cursor theme that the
+    // busy cursor loads would only delay it.
+    std::optional<BusyCursor> busy;
+    if (m_painted)
+        busy.emplace();
     const Timeline::Batch batch(m_timeline);
     QStringList skipped;
     QStringList conflicts;
@@ -424,6 +435,7 @@ void TFrm_Main::FormClose()
     values.StayOnTop = m_itmAlwaysTop->isChecked();
     values.CheckDel = m_itmDelCheck->isChecked();
     values.CloseToTray = m_itmCloseToTray->isChecked();
+    values.DesktopDark = m_colorSchemes->desktop()->prefersDark();
     // Still editing here only when nobody could be asked: the edit is kept for the next start.
     if (const PostCard *card = m_state.EditMode ? actions()->edited() : nullptr) {
         values.EditId = card->postId();

@@ -146,11 +146,13 @@ private:
     QString settingsPath() const;
     TFrm_Viewer *viewer();
     void closeViewer();
+    void afterFirstPaint();
 
     // The window's own state beside the design's.
     Platform m_platform;
     MainState m_state;
     bool m_shown = false;
+    bool m_painted = false;
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
     DraftAutosave *m_autosave = nullptr;
