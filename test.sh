@@ -7,8 +7,9 @@ cd "$(dirname "$0")"
 . scripts/deps.sh
 # clang's sanitizer runtimes come in libclang-rt-14-dev; the install test reads the executable's
 # symbols with file; the accessibility test tells the offscreen platform that a screen reader
-# listens through Qt's platform headers in qt6-base-private-dev.
-nobrisk_install_deps clang lld libclang-rt-14-dev file qt6-base-private-dev
+# listens through Qt's platform headers in qt6-base-private-dev; the start benchmark watches the
+# screen through libxcb-damage0-dev.
+nobrisk_install_deps clang lld libclang-rt-14-dev file qt6-base-private-dev libxcb-damage0-dev
 
 export QT_QPA_PLATFORM=offscreen
 

@@ -231,16 +231,6 @@ HeightFigures heightFigures(TFrm_Main &window, const QString &postDir)
 
 } // namespace
 
-Spread spreadOf(std::vector<double> ms)
-{
-    if (ms.empty())
-        return {};
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-    return {median, ms.front(), ms.back()};
-}
-
 std::pair<Spread, Spread> alternately(int runs, const std::function<double()> &figureMs,
                                       const std::function<double()> &floorMs)
 {
@@ -251,14 +241,6 @@ std::pair<Spread, Spread> alternately(int runs, const std::function<double()> &f
         floors.push_back(floorMs());
     }
     return {spreadOf(figures), spreadOf(floors)};
-}
-
-QString spreadText(const Spread &spread)
-{
-    return QStringLiteral("%1 (%2-%3) ms")
-        .arg(spread.median, 0, 'f', 2)
-        .arg(spread.min, 0, 'f', 2)
-        .arg(spread.max, 0, 'f', 2);
 }
 
 void benchFirstShow(const QString &exeDir)

@@ -4,6 +4,7 @@
 // long post.
 #pragma once
 
+#include "bench_stats.h"
 #include "platform.h"
 
 #include <QElapsedTimer>
@@ -32,21 +33,10 @@ template<typename F> double bestMs(F &&f)
 // The desktop platform with its folders at exeDir and errors printed.
 Platform benchPlatform(const QString &exeDir);
 
-// The median of a set of runs and its spread.
-struct Spread
-{
-    double median = 0;
-    double min = 0;
-    double max = 0;
-};
-Spread spreadOf(std::vector<double> ms);
-
 // Runs a figure and its floor one after the other, runs times each, so that whatever else the
 // machine does weighs on both alike.
 std::pair<Spread, Spread> alternately(int runs, const std::function<double()> &figureMs,
                                       const std::function<double()> &floorMs);
-// "median (min-max) ms"
-QString spreadText(const Spread &spread);
 
 // exeDir holds the Settings.ini that points the window at the post folder. The first show is
 // timed only under a display.

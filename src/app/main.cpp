@@ -4,6 +4,7 @@
 // local socket and ends; with no copy running, a post from the command line is written by the
 // command itself, and any other start opens the window and becomes the running copy.
 #include "F_Main.h"
+#include "appstyle.h"
 #include "commandline.h"
 #include "commandpost.h"
 #include "errors.h"
@@ -20,8 +21,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QLockFile>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -140,7 +139,7 @@ int runWindow(int argc, char *argv[], const commandline::Command &command)
     installJapanese(app);
 
     // One look whatever the desktop's theme; the window applies the colour scheme.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new AppStyle);
     InstallJapaneseFont();
 
     // Post files are written in the locale's charset (QApplication has set the locale). It is

@@ -151,6 +151,7 @@ Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir)
     values.Maximized = readBoolean(document, Position, u"Maximized"_s, values.Maximized);
     values.CloseToTray = readBoolean(document, Content, u"CloseToTray"_s, values.CloseToTray);
     values.ColorScheme = colorscheme::ChoiceFromText(document.value(Content, u"ColorScheme"_s).value_or(QString()));
+    values.DesktopDark = readBoolean(document, Content, u"DesktopDark"_s, values.DesktopDark);
     values.EditId = document.value(Content, EditId).value_or(QString());
     if (!values.EditId.isEmpty())
         values.EditText = DecodeCommaText(document.value(Content, EditText).value_or(QString()));
@@ -172,6 +173,8 @@ void WriteSettings(const QString &iniPath, const Settings &values)
     document.setValue(Content, u"CheckDel"_s, values.CheckDel ? u"1"_s : u"0"_s);
     if (values.CloseToTray || document.value(Content, u"CloseToTray"_s))
         document.setValue(Content, u"CloseToTray"_s, values.CloseToTray ? u"1"_s : u"0"_s);
+    if (values.DesktopDark || document.value(Content, u"DesktopDark"_s))
+        document.setValue(Content, u"DesktopDark"_s, values.DesktopDark ? u"1"_s : u"0"_s);
     if (values.EditId.isEmpty()) {
         document.remove(Content, EditId);
         document.remove(Content, EditText);

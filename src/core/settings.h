@@ -24,6 +24,9 @@ struct Settings
     bool CloseToTray = false;
     // ColorScheme in [Content]: system, light or dark.
     colorscheme::Choice ColorScheme = colorscheme::Choice::System;
+    // DesktopDark=1 in [Content]: the desktop last asked for dark. The window opens in that
+    // scheme and switches only if the desktop, asked once the window is up, has changed since.
+    bool DesktopDark = false;
     // EditId= and EditText= in [Content]: a post's edit kept aside when the program ended without
     // being able to ask about it; its ID (empty: none) and the edit memo's lines as comma text.
     QString EditId;
@@ -35,7 +38,7 @@ Settings ReadSettings(const QString &iniPath, const QString &defaultPostDir);
 Settings ParseSettings(const QByteArray &bytes, const QString &defaultPostDir);
 // The seven keys, and Maximized=1 when maximised. A file without Maximized gets none while the
 // window is not maximised; one that holds it gets Maximized=0. CloseToTray follows the same
-// rule. An edit kept aside is written with its two keys; without one, both keys go.
+// rule, and so does DesktopDark. An edit kept aside is written with its two keys; without one, both keys go.
 void WriteSettings(const QString &iniPath, const Settings &values);
 // The unsent draft alone, as a single-key update of Text in [Content], so that it is on disk
 // within moments of typing and not only at close. Every other entry stays as it is. Fails with

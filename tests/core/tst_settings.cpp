@@ -69,6 +69,8 @@ Settings settingsWith(const QVariantMap &changes)
             values.Maximized = it->toBool();
         else if (name == u"CloseToTray")
             values.CloseToTray = it->toBool();
+        else if (name == u"DesktopDark")
+            values.DesktopDark = it->toBool();
         else
             qFatal("unknown setting %s", qPrintable(name));
     }
@@ -91,6 +93,8 @@ QString describe(const Settings &values)
         text += u"\nMaximized=1"_s;
     if (values.CloseToTray)
         text += u"\nCloseToTray=1"_s;
+    if (values.DesktopDark)
+        text += u"\nDesktopDark=1"_s;
     return text;
 }
 
@@ -289,6 +293,8 @@ void TestSettings::readHandEdited_data()
     QTest::newRow("CloseToTray=1") << Bom + "[Content]\r\nCloseToTray=1\r\n" << QVariantMap{{u"CloseToTray"_s, true}};
     QTest::newRow("CloseToTray=0") << Bom + "[Content]\r\nCloseToTray=0\r\n" << QVariantMap();
     QTest::newRow("CloseToTray in the wrong section") << Bom + "[position]\r\nCloseToTray=1\r\n" << QVariantMap();
+    QTest::newRow("DesktopDark=1") << Bom + "[Content]\r\nDesktopDark=1\r\n" << QVariantMap{{u"DesktopDark"_s, true}};
+    QTest::newRow("DesktopDark=0") << Bom + "[Content]\r\nDesktopDark=0\r\n" << QVariantMap();
 }
 
 void TestSettings::readHandEdited()
@@ -383,6 +389,14 @@ void TestSettings::writeOverExisting_data()
         << QVariantMap()
         << Bom + "[Content]\r\nCloseToTray=0\r\nText=\r\nStayOnTop=0\r\nCheckDel=1\r\n\r\n"
                  "[position]\r\nLeft=0\r\nTop=0\r\nWidth=280\r\nHeight=480\r\n\r\n";
+    QTest::newRow("dark desktop: DesktopDark=1 after the options")
+        << QByteArray() << QVariantMap{{u"DesktopDark"_s, true}}
+        << FirstClose.left(FirstClose.indexOf("Text=")) + "Text=\r\nStayOnTop=0\r\nCheckDel=1\r\nDesktopDark=1\r\n\r\n";
+    QTest::newRow("light desktop again: DesktopDark=0 in its place")
+        << Bom + "[Content]\r\nDesktopDark=1\r\n"
+        << QVariantMap()
+        << Bom + "[Content]\r\nDesktopDark=0\r\nText=\r\nStayOnTop=0\r\nCheckDel=1\r\n\r\n"
+                 "[position]\r\nLeft=0\r\nTop=0\r\nWidth=280\r\nHeight=480\r\n\r\n";
 }
 
 void TestSettings::writeOverExisting()
@@ -407,6 +421,7 @@ void TestSettings::writeOverExisting()
     QCOMPARE(read.CheckDel, written.CheckDel);
     QCOMPARE(read.Maximized, written.Maximized);
     QCOMPARE(read.CloseToTray, written.CloseToTray);
+    QCOMPARE(read.DesktopDark, written.DesktopDark);
 }
 
 void TestSettings::writeHandEditedFixture_matchesGolden()

@@ -34,6 +34,15 @@ QVariant unwrapped(QVariant value)
 
 DesktopAppearance::DesktopAppearance(QObject *parent) : QObject(parent)
 {
+}
+
+void DesktopAppearance::assume(bool dark)
+{
+    m_prefersDark = dark;
+}
+
+void DesktopAppearance::start()
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

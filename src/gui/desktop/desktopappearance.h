@@ -14,11 +14,16 @@ class DesktopAppearance : public QObject
     Q_OBJECT
 
 public:
-    // Asks the portal without waiting for it: until an answer comes, and for good when there is
-    // no session bus or no portal, the desktop counts as light.
+    // Until start(), and for good when there is no session bus or no portal, the desktop counts
+    // as light, or as assume() says.
     explicit DesktopAppearance(QObject *parent = nullptr);
 
     bool prefersDark() const { return m_prefersDark; }
+    // What the desktop asked for when the program last heard from it, taken without a word.
+    void assume(bool dark);
+    // Asks the portal without waiting for it, and follows its changes from now on. Connecting to
+    // the session bus costs a few milliseconds, so this comes after the window is up.
+    void start();
 
 signals:
     void prefersDarkChanged(bool dark);

@@ -8,6 +8,7 @@
 #include "colorschememenu.h"
 #include "composer.h"
 #include "daywindow.h"
+#include "desktopappearance.h"
 #include "draftautosave.h"
 #include "errors.h"
 #include "guard.h"
@@ -74,7 +75,7 @@ void TFrm_Main::FormCreate()
     m_itmAlwaysTop->setChecked(values.StayOnTop);
     m_itmDelCheck->setChecked(values.CheckDel);
     m_itmCloseToTray->setChecked(values.CloseToTray);
-    m_colorSchemes->setChoice(values.ColorScheme);
+    m_colorSchemes->setChoice(values.ColorScheme, values.DesktopDark);
     m_memoPost->moveCursor(QTextCursor::End);
     m_feed->setPostDir(values.PostDir);
     m_editor->setKept({values.EditId, values.EditText});
@@ -115,6 +116,12 @@ void TFrm_Main::FormShow()
 void TFrm_Main::FormResize()
 {
     m_timeline->fitCards();
+}
+
+// What the first paint does not need waits until it is on the screen.
+void TFrm_Main::afterFirstPaint()
+{
+    m_colorSchemes->followDesktop();
 }
 
 // The viewer is made once and kept with its dates; it always reads the current post folder.
@@ -343,6 +350,7 @@ void TFrm_Main::FormClose()
     values.StayOnTop = m_itmAlwaysTop->isChecked();
     values.CheckDel = m_itmDelCheck->isChecked();
     values.CloseToTray = m_itmCloseToTray->isChecked();
+    values.DesktopDark = m_colorSchemes->desktop()->prefersDark();
     // Still editing here only when nobody could be asked: the edit is kept for the next start.
     if (const std::optional<PostEditor::KeptEdit> kept = m_editor->takeForEnd()) {
         values.EditId = kept->postId;

@@ -122,12 +122,14 @@ private:
     QString settingsPath() const;
     TFrm_Viewer *viewer();
     void closeViewer();
+    void afterFirstPaint();
 
     // The window's own state beside the design's.
     Platform m_platform;
     // Filled from the parts that hold each field whenever state() is asked.
     mutable MainState m_state;
     bool m_shown = false;
+    bool m_painted = false;
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
     DraftAutosave *m_autosave = nullptr;

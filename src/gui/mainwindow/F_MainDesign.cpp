@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <QTimer>
 
 namespace {
 
@@ -364,5 +365,11 @@ bool TFrm_Main::eventFilter(QObject *watched, QEvent *event)
     // A new counter text asks the panel for a layout.
     if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && watched == m_pnlTop)
         layoutTopPanel();
+    // The compose panel is painted with the rest of the window's first paint; the timer fires once
+    // that paint has gone to the screen.
+    if (event->type() == QEvent::Paint && watched == m_pnlTop && !m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &TFrm_Main::afterFirstPaint);
+    }
     return QMainWindow::eventFilter(watched, event);
 }

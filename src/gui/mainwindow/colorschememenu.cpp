@@ -38,12 +38,18 @@ ColorSchemeMenu::ColorSchemeMenu(QMenu *menu) : QObject(menu), m_desktop(new Des
     apply();
 }
 
-void ColorSchemeMenu::setChoice(Choice choice)
+void ColorSchemeMenu::setChoice(Choice choice, bool desktopDark)
 {
+    m_desktop->assume(desktopDark);
     m_choice = choice;
     for (int i = 0; i < 3; ++i)
         m_items[i]->setChecked(Choices[i] == choice);
     apply();
+}
+
+void ColorSchemeMenu::followDesktop()
+{
+    m_desktop->start();
 }
 
 void ColorSchemeMenu::apply()

@@ -19,8 +19,11 @@ public:
     explicit ColorSchemeMenu(QMenu *menu);
 
     colorscheme::Choice choice() const { return m_choice; }
-    // Checks the item and applies the scheme, without emitting chosen.
-    void setChoice(colorscheme::Choice choice);
+    // Checks the item and applies the scheme, without emitting chosen. desktopDark is what the
+    // desktop last asked for, until followDesktop() hears from it.
+    void setChoice(colorscheme::Choice choice, bool desktopDark);
+    // Asks the desktop for its scheme and follows it from now on.
+    void followDesktop();
     DesktopAppearance *desktop() const { return m_desktop; }
 
 signals:

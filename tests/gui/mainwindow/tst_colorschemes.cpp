@@ -106,6 +106,7 @@ private slots:
     void desktopChange_followedOnlyWhenSystem_data();
     void desktopChange_followedOnlyWhenSystem();
     void busMessage_isFollowed();
+    void desktopAnswer_keptForTheNextStart();
     void liveChange_repaintsCardsAndPostButton();
     void textContrast_data();
     void textContrast();
@@ -157,6 +158,11 @@ void tst_ColorSchemes::startsWithStoredChoice_data()
     QTest::newRow("light") << QByteArray("ColorScheme=light") << u"Itm_SchemeLight"_s << rgb(0xFFFFFF);
     QTest::newRow("dark") << QByteArray("ColorScheme=dark") << u"Itm_SchemeDark"_s << rgb(0x2B2B2B);
     QTest::newRow("unknown") << QByteArray("ColorScheme=blue") << u"Itm_SchemeSystem"_s << rgb(0xFFFFFF);
+    // What the desktop said last time, until it is asked again once the window is up.
+    QTest::newRow("system, desktop dark last time")
+        << QByteArray("ColorScheme=system\r\nDesktopDark=1") << u"Itm_SchemeSystem"_s << rgb(0x2B2B2B);
+    QTest::newRow("light, desktop dark last time")
+        << QByteArray("ColorScheme=light\r\nDesktopDark=1") << u"Itm_SchemeLight"_s << rgb(0xFFFFFF);
 }
 
 void tst_ColorSchemes::startsWithStoredChoice()
@@ -269,6 +275,22 @@ void tst_ColorSchemes::busMessage_isFollowed()
     QCOMPARE(base(), rgb(0x2B2B2B));
     deliver(QVariant::fromValue(QDBusVariant(2u)));
     QCOMPARE(base(), rgb(0xFFFFFF));
+}
+
+// The next start opens in the scheme the desktop last asked for, before asking it again.
+void tst_ColorSchemes::desktopAnswer_keptForTheNextStart()
+{
+    showWindow();
+    desktop()->settingChanged(Appearance, ColorSchemeKey, QDBusVariant(1u));
+    m_window->close();
+    QVERIFY(testutil::readBytes(iniPath()).contains("\r\nDesktopDark=1\r\n"));
+
+    showWindow();
+    QCOMPARE(base(), rgb(0x2B2B2B));
+    desktop()->settingChanged(Appearance, ColorSchemeKey, QDBusVariant(0u));
+    QCOMPARE(base(), rgb(0xFFFFFF));
+    m_window->close();
+    QVERIFY(testutil::readBytes(iniPath()).contains("\r\nDesktopDark=0\r\n"));
 }
 
 void tst_ColorSchemes::liveChange_repaintsCardsAndPostButton()
