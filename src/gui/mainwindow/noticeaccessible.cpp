@@ -16,7 +16,7 @@ public:
     }
 };
 
-QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
+QAccessibleInterface *noticeInterfaceFor(const QString &className, QObject *object)
 {
     if (className == QLatin1String("QLabel") && object->objectName() == QLatin1String("Lbl_Notice"))
         return new NoticeAccessible(static_cast<QLabel *>(object));
@@ -30,7 +30,7 @@ namespace noticeaccessible {
 void Install()
 {
     [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(&interfaceFor);
+        QAccessible::installFactory(&noticeInterfaceFor);
         return true;
     }();
 }

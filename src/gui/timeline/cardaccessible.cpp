@@ -122,7 +122,7 @@ public:
     }
 };
 
-QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
+QAccessibleInterface *cardInterfaceFor(const QString &className, QObject *object)
 {
     if (className == QLatin1String("PostCard"))
         return new CardAccessible(static_cast<PostCard *>(object));
@@ -138,7 +138,7 @@ namespace cardaccessible {
 void Install()
 {
     [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(&interfaceFor);
+        QAccessible::installFactory(&cardInterfaceFor);
         return true;
     }();
 }
