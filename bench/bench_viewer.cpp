@@ -1,6 +1,7 @@
 #include "bench_viewer.h"
 
 #include "F_Viewer.h"
+#include "bench_stats.h"
 #include "bench_window.h"
 #include "heatmap.h"
 #include "rowfilter.h"
@@ -25,17 +26,6 @@
 namespace {
 
 constexpr int PairedRuns = 9;
-
-struct Spread
-{
-    double median = 0, low = 0, high = 0;
-};
-
-Spread spreadOf(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms.at(ms.size() / 2), ms.front(), ms.back()};
-}
 
 double timeMs(const std::function<void()> &run)
 {
@@ -63,7 +53,7 @@ void print(const char *what, const std::pair<Spread, Spread> &times)
 {
     const auto &[floor, figure] = times;
     std::printf("  %s: %.2f ms (%.2f-%.2f) next to its floor %.2f ms (%.2f-%.2f), %.2fx\n", what, figure.median,
-                figure.low, figure.high, floor.median, floor.low, floor.high, figure.median / floor.median);
+                figure.min, figure.max, floor.median, floor.min, floor.max, figure.median / floor.median);
 }
 
 // The least any filter does: one search of each row's folded text for the folded word.
@@ -171,8 +161,10 @@ void benchHeatMap(
     const auto yearFill = paired([] {}, [&] { viewerrows::ReadRange(postDir, start, end); }).second;
     std::printf("  viewer's fill of one year (%lld rows): %.2f ms (%.2f-%.2f)\n",
                 static_cast<long long>(viewerrows::ReadRange(postDir, start, end).rows.size()), yearFill.median,
-                yearFill.low, yearFill.high);
-    for (const auto &[folder, years] : folders) {
+                yearFill.min, yearFill.max);
+    for (const auto &entry : folders) {
+        const QString &folder = entry.first;
+        const int years = entry.second;
         qsizetype posts = 0;
         const auto times = paired([&] { counted = countFloor(folder, firstDay, lastDay); },
                                   [&] {
