@@ -19,6 +19,11 @@ UndoBar::UndoBar(QWidget *parent, int showMs)
     setFrameShape(QFrame::StyledPanel);
     m_label->setObjectName(QStringLiteral("Lbl_Undo"));
     m_undoButton->setObjectName(QStringLiteral("Btn_Undo"));
+    m_undoButton->setAccessibleName(QStringLiteral("削除したポストを元に戻す"));
+    m_undoButton->setToolTip(QStringLiteral("元に戻す (Ctrl+Z)"));
+    // A long message wraps rather than widen the window.
+    m_label->setWordWrap(true);
+    setAccessibleName(m_label->text());
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 2, 2, 2);
     layout->addWidget(m_label, 1);
@@ -34,6 +39,15 @@ UndoBar::UndoBar(QWidget *parent, int showMs)
 void UndoBar::push(const trash::Entry &entry)
 {
     m_entries.append(entry);
+    tell(QStringLiteral("ポストを削除しました"));
+}
+
+void UndoBar::tell(const QString &message)
+{
+    m_label->setText(message);
+    // The bar is a notification named by its message: a screen reader reads each one out.
+    setAccessibleName(message);
+    m_undoButton->setVisible(canUndo());
     show();
     if (!m_hovered)
         m_timer->start();
