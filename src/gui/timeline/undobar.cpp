@@ -25,7 +25,8 @@ UndoBar::UndoBar(QWidget *parent, int showMs)
     m_label->setWordWrap(true);
     setAccessibleName(m_label->text());
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 2, 2, 2);
+    // In line with the cards above it.
+    layout->setContentsMargins(15, 3, 15, 3);
     layout->addWidget(m_label, 1);
     layout->addWidget(m_undoButton);
 
