@@ -1,6 +1,7 @@
 # nobrisk_add_test(<name> [ROOM <folder>] LIBS <targets...>): builds <name>.cpp, next to the
 # calling CMakeLists or in its folder <folder>, into a QtTest program and registers it with CTest,
-# headless.
+# headless, with a data folder of its own in the build folder: whatever a test deletes goes to a
+# trash there, never the user's (the window fixture gives each test a fresh one inside that).
 function(nobrisk_add_test name)
     cmake_parse_arguments(ARG "" "ROOM" "LIBS" ${ARGN})
     if(ARG_ROOM)
@@ -19,7 +20,7 @@ function(nobrisk_add_test name)
     endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ASSUME_STDERR_HAS_CONSOLE=1;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+        ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}-data;QT_QPA_PLATFORM=offscreen;QT_ASSUME_STDERR_HAS_CONSOLE=1;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
         TIMEOUT 120)
 endfunction()
 

@@ -409,9 +409,10 @@ QString Restore(const Entry &entry, const std::function<bool(const QString &post
         throw NobriskError(QStringLiteral("ゴミ箱のファイル \"%1\" を \"%2\" に戻せません。%3")
                                .arg(entry.file, absoluteClean(entry.originalPath), reason));
     };
-    // The day folder may have gone with its last post.
-    if (const int error = MakeFolders(folder))
-        fail(errors::SystemDescription(error));
+    // The day folder may have gone with its last post. The post folder is never made: one made
+    // anew could stand on the disk below a drive that is not mounted.
+    if (::mkdir(encoded(folder).constData(), 0777) != 0 && errno != EEXIST)
+        fail(errors::SystemDescription(errno));
     const bool isPost = store::IsPostId(QStringView(name).left(14));
     QString postId = name.left(14);
     for (;;) {

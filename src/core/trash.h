@@ -63,8 +63,9 @@ Entry MoveToTrash(const QString &postFile, const QDateTime &deletionDate);
 // Renames the file back to where it came from and removes its note. Nothing is ever replaced:
 // when another file has taken the name (or isTaken says another post has its ID), the post
 // comes back under the next free second of its day, as a new post would. Returns the path the
-// post has now. Fails with a message that names the trashed file when it cannot come back, or
-// when its day has no free second left.
+// post has now. A day folder that has gone is made again, a post folder never. Fails with a
+// message that names the trashed file when it cannot come back, or when its day has no free
+// second left.
 QString Restore(const Entry &entry, const std::function<bool(const QString &postId)> &isTaken = {});
 
 // The posts of postDir in the trashes that its files go to: every note whose Path= names a post

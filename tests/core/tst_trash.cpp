@@ -253,6 +253,21 @@ private slots:
         QCOMPARE(readBytes(post), QByteArray("back"));
     }
 
+    // The post folder itself is gone (a drive not mounted, say): nothing is made in its place, and
+    // the post stays in the trash.
+    void restore_postFolderGone_staysInTrash()
+    {
+        const QString post = testutil::makePost(m_postDir, QStringLiteral("20240304090507"), "kept");
+        const trash::Entry entry = trash::MoveToTrash(post, deletedAt);
+        QVERIFY(QDir(m_postDir).removeRecursively());
+        QCOMPARE(errorOf([&] { trash::Restore(entry); }),
+                 QStringLiteral("ゴミ箱のファイル \"%1\" を \"%2\" に戻せません。No such file or directory")
+                     .arg(entry.file, post));
+        QVERIFY(!QFileInfo::exists(m_postDir));
+        QCOMPARE(readBytes(entry.file), QByteArray("kept"));
+        QVERIFY(QFileInfo::exists(entry.infoFile));
+    }
+
     // Emptied from the trash meanwhile: the message names the file.
     void restore_fileGoneFromTrash_fails()
     {

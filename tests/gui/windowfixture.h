@@ -1,6 +1,6 @@
 // Where every window test starts, and how it drives the window: a fresh temporary folder that
-// stands for the executable's, a fake platform, the main window over them, and the user's steps
-// (enter a card, edit it, post, search) as the window sees them.
+// stands for the executable's and holds the user's data folder (and so the trash), a fake platform, the main window
+// over them, and the user's steps (enter a card, edit it, post, search) as the window sees them.
 #pragma once
 
 #include "F_Main.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QEnterEvent>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,6 +38,8 @@ protected:
         m_window.reset();
         m_dir = std::make_unique<QTemporaryDir>();
         m_platform = TestPlatform();
+        // Deleted posts go to a trash of the test's own, never the user's.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
         return m_dir->isValid();
     }
     void closeAll()

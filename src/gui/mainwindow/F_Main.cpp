@@ -20,6 +20,7 @@
 #include "store.h"
 #include "textlines.h"
 #include "timeline.h"
+#include "trashundo.h"
 #include "windowbounds.h"
 #include "windowplacement.h"
 
@@ -306,6 +307,7 @@ void TFrm_Main::Menu_SelectDirClick()
     // rather than showing its cards while edits and loads address the new one.
     settings::WritePostDir(settingsPath(), folder);
     m_feed->setPostDir(folder);
+    m_trash->clear();
     setWindowTitle(windowbounds::MainCaption(folder));
     reload();
 }

@@ -12,6 +12,7 @@ class ColorSchemeMenu;
 class PostCard;
 class PostEditor;
 class PostFeed;
+class TrashUndo;
 class TrayIcon;
 class TFrm_Viewer;
 class DraftAutosave;
@@ -170,5 +171,7 @@ private:
     Timeline *m_timeline = nullptr;
     PostFeed *m_feed = nullptr;
     PostEditor *m_editor = nullptr;
+    // Beside the design's: the undo bar below the timeline and ゴミ箱から戻す.
+    TrashUndo *m_trash = nullptr;
     TFrm_Viewer *m_frmViewer = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "posteditor.h"
 #include "postfeed.h"
 #include "timeline.h"
+#include "trashundo.h"
 #include "trayicon.h"
 #include "windowplacement.h"
 
@@ -30,8 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +80,8 @@ TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), 
     column->addWidget(m_lblNotice);
     platformlimits::Show(column, m_itmAlwaysTop, QGuiApplication::platformName());
     column->addWidget(m_timeline, 1);
+    m_trash = new TrashUndo(this, findChild<QMenu *>(QStringLiteral("Menu_Setting")), column, m_timeline, m_feed,
+                            m_editor, m_platform);
 
     // Kept with its design values; the cards measure with their own font.
     auto *lblTmp = new QLabel(QStringLiteral("幅計算用"), this);

@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "store.h"
 #include "timeline.h"
+#include "trashdelete.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -171,8 +172,9 @@ void PostEditor::deleteShrunk()
     if (!card)
         return;
     const QString postFile = m_feed->fileOf(card);
+    trashdelete::Result result{trashdelete::Outcome::Deleted, {}};
     try {
-        store::DeletePostFile(postFile);
+        result = trashdelete::DeletePost(m_platform, postFile);
     } catch (const std::exception &) {
         // A post that another program or a sync removed is gone either way. One that stays
         // keeps its card, back at its height.
@@ -181,7 +183,14 @@ void PostEditor::deleteShrunk()
             throw;
         }
     }
+    if (result.outcome == trashdelete::Outcome::Kept) {
+        m_timeline->fitCard(card);
+        return;
+    }
+    m_feed->fileRemoved(postFile);
     m_timeline->removeCard(card);
+    if (result.outcome == trashdelete::Outcome::Trashed)
+        emit trashed(result.entry);
 }
 
 bool PostEditor::settleBeforeClose()

@@ -1,9 +1,12 @@
 // What edit and delete do to the file behind a card: the file's bytes when an edit begins, the
 // save with its question when another program changed the file meanwhile, cancel, the edit kept
 // aside when nobody can be asked and offered again at the next start, the edit's autosave, and
-// the delete with its question, which ends when the card has shrunk away. The card actions are
+// the delete with its question, which ends when the card has shrunk away and the post file goes to
+// the trash. The card actions are
 // the widgets; this is the writing back.
 #pragma once
+
+#include "trash.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -43,7 +46,8 @@ public:
     void editOrSave();
     // The delete button: the edit is cancelled, or the card, once confirmed, shrinks away.
     void cancelOrDelete();
-    // The shrink has ended: the post file goes, and its card with it.
+    // The shrink has ended: the post file goes to the trash, or for good where no trash takes it
+    // and the user says so, and its card with it. A post the user keeps takes its height again.
     void deleteShrunk();
     // Back to browsing without writing, for the cards going away.
     void drop();
@@ -63,6 +67,8 @@ signals:
     void editingChanged(bool editing);
     // The edit was saved as a post of its own, written to postFile; its card is to be shown.
     void postedAsNew(const QString &postFile, const QStringList &lines);
+    // A post went to the trash; the entry brings it back.
+    void trashed(const trash::Entry &entry);
 
 private:
     void startEdit(PostCard *card);

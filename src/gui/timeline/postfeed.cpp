@@ -140,6 +140,14 @@ void PostFeed::showFileNow(PostCard *card)
     m_timeline->setCardText(card, store::ReadPostText(postFile));
 }
 
+void PostFeed::showRestored(const QString &postFile)
+{
+    m_watcher->ownWrite(postFile);
+    // A day not loaded shows its posts when load-more reaches it.
+    if (m_watcher->isLoaded(QFileInfo(postFile).path()))
+        showChangedFile(postFile);
+}
+
 QString PostFeed::fileOf(const PostCard *card) const
 {
     return card->file().isEmpty() ? store::PostFileOf(m_postDir, card->postId()) : card->file();

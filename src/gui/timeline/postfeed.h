@@ -50,6 +50,11 @@ public:
     PostCard *addNewPost(const QString &postFile, const QStringList &lines);
     // The card shows its file as it is now, or goes when the file has gone.
     void showFileNow(PostCard *card);
+    // A post file this program has just moved away: no change for the live folder.
+    void fileRemoved(const QString &postFile) { m_watcher->ownWrite(postFile); }
+    // A post file put back from the trash: no change for the live folder either, and its card in
+    // its place where its day is loaded and the search lets it.
+    void showRestored(const QString &postFile);
     // The file the card was read from, whatever the case of its name.
     QString fileOf(const PostCard *card) const;
 

@@ -62,6 +62,8 @@ public:
     // the window activated.
     void checkNow();
 
+    // Whether a load has listed the day folder, so that its changes are handed over.
+    bool isLoaded(const QString &dayFolder) const { return m_days.contains(dayFolder); }
     // The post folder's day folders as of the last update, oldest first.
     QStringList dayFolders() const { return m_listing; }
     // Whether writes into a file in place are seen as they happen (inotify); otherwise only

@@ -19,8 +19,14 @@ UndoBar::UndoBar(QWidget *parent, int showMs)
     setFrameShape(QFrame::StyledPanel);
     m_label->setObjectName(QStringLiteral("Lbl_Undo"));
     m_undoButton->setObjectName(QStringLiteral("Btn_Undo"));
+    m_undoButton->setAccessibleName(QStringLiteral("削除したポストを元に戻す"));
+    m_undoButton->setToolTip(QStringLiteral("元に戻す (Ctrl+Z)"));
+    // A long message wraps rather than widen the window.
+    m_label->setWordWrap(true);
+    setAccessibleName(m_label->text());
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 2, 2, 2);
+    // In line with the cards above it.
+    layout->setContentsMargins(15, 3, 15, 3);
     layout->addWidget(m_label, 1);
     layout->addWidget(m_undoButton);
 
@@ -34,6 +40,15 @@ UndoBar::UndoBar(QWidget *parent, int showMs)
 void UndoBar::push(const trash::Entry &entry)
 {
     m_entries.append(entry);
+    tell(QStringLiteral("ポストを削除しました"));
+}
+
+void UndoBar::tell(const QString &message)
+{
+    m_label->setText(message);
+    // The bar is a notification named by its message: a screen reader reads each one out.
+    setAccessibleName(message);
+    m_undoButton->setVisible(canUndo());
     show();
     if (!m_hovered)
         m_timer->start();

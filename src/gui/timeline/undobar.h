@@ -1,6 +1,7 @@
 // The bar below the timeline after a delete: 「ポストを削除しました」 and 元に戻す, for a while. It
 // keeps the posts deleted while it shows, the most recent on top, and hands them back one at a
-// time, by its button or by Ctrl+Z outside the text boxes.
+// time, by its button or by Ctrl+Z outside the text boxes. What became of a post handed back is
+// told here too, without a dialog in the way.
 #pragma once
 
 #include "trash.h"
@@ -26,6 +27,9 @@ public:
 
     // A post just moved to the trash: the bar shows (again) for its full time.
     void push(const trash::Entry &entry);
+    // A message in place of 「ポストを削除しました」, for the bar's full time; the button stays while
+    // there is something to undo.
+    void tell(const QString &message);
     bool canUndo() const { return !m_entries.isEmpty(); }
     // Hands the most recent post back through undoRequested; the bar goes with the last one.
     // False when there is none.

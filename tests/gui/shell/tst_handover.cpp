@@ -90,6 +90,8 @@ void tst_Handover::initTestCase()
     QVERIFY(m_runtime.isValid());
     // The sockets of this test and of the programs it starts live in a folder of its own.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    // Their data folder, and so their trash, too.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_runtime.filePath(u"data"_s)));
     store::SetAnsiCodePage("UTF-8");
 }
 

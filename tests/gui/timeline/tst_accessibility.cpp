@@ -1,6 +1,6 @@
 // What a screen reader gets from the main window: the cards as named items of a list in the order
 // shown, a name for every control, one focus event per card reached, the changes to the cards as
-// they happen, and the folder notice as a notification.
+// they happen, and the folder notice and the undo bar as notifications.
 #include "F_Main.h"
 #include "postcard.h"
 #include "settings.h"
@@ -78,6 +78,7 @@ private slots:
     void focusOnCard_oneFocusEventPerCard();
     void cardChanges_areAnnounced();
     void missingFolderNotice_isNotification();
+    void undoBar_isNotificationNamedByItsMessage();
 
 private:
     TFrm_Main &startWithThree();
@@ -318,6 +319,35 @@ void tst_Accessibility::missingFolderNotice_isNotification()
     QCOMPARE(notice->role(), QAccessible::Notification);
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("フォルダ %1 が見つかりません。").arg(folder));
     QVERIFY(!notice->state().invisible);
+}
+
+// Each message the bar shows is its name, and announced; its button says what it undoes.
+void tst_Accessibility::undoBar_isNotificationNamedByItsMessage()
+{
+    startWithThree();
+    child<QAction>("Itm_DelCheck")->setChecked(false);
+    QTestAccessibility::clearEvents();
+    QPointer<PostCard> middle = card(MiddleId);
+    enter(middle);
+    QTest::mouseClick(deleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(middle.isNull());
+
+    auto *bar = child<QWidget>("Pnl_Undo");
+    QAccessibleInterface *notice = accessible(bar);
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("ポストを削除しました"));
+    QVERIFY(!notice->state().invisible);
+    QCOMPARE(recorded(QAccessible::NameChanged).count(bar), 1);
+    QCOMPARE(accessible(child<QPushButton>("Btn_Undo"))->text(QAccessible::Name),
+             QStringLiteral("削除したポストを元に戻す"));
+
+    // A post of the same second meanwhile: the restored one takes the next, and the bar says so.
+    makePost(postDir(), MiddleId, "taker");
+    QTestAccessibility::clearEvents();
+    QTest::mouseClick(child<QPushButton>("Btn_Undo"), Qt::LeftButton);
+    QCOMPARE(notice->text(QAccessible::Name),
+             QStringLiteral("同じ時刻のポストがあるため、2024/01/02 09:30:01 のポストとして戻しました"));
+    QCOMPARE(recorded(QAccessible::NameChanged).count(bar), 1);
 }
 
 QTEST_MAIN(tst_Accessibility)
