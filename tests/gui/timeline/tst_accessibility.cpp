@@ -66,7 +66,8 @@ class tst_Accessibility : public QObject, protected WindowFixture
 private slots:
     void initTestCase();
     void init();
-    void cleanup() { closeAll(); }
+    void cleanup();
+    void cleanupTestCase();
 
     void card_isNamedListItem_data();
     void card_isNamedListItem();
@@ -100,6 +101,18 @@ void tst_Accessibility::init()
     store::SetAnsiCodePage("UTF-8");
     QVERIFY(newFolder());
     QTestAccessibility::clearEvents();
+}
+
+// The recorder owns the events it keeps until they are cleared.
+void tst_Accessibility::cleanup()
+{
+    closeAll();
+    QTestAccessibility::clearEvents();
+}
+
+void tst_Accessibility::cleanupTestCase()
+{
+    QTestAccessibility::cleanup();
 }
 
 TFrm_Main &tst_Accessibility::startWithThree()
