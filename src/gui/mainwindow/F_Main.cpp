@@ -30,6 +30,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -122,6 +124,7 @@ void TFrm_Main::FormResize()
 void TFrm_Main::afterFirstPaint()
 {
     m_colorSchemes->followDesktop();
+    emit firstPainted();
 }
 
 // The viewer is made once and kept with its dates; it always reads the current post folder.
@@ -138,6 +141,11 @@ TFrm_Viewer *TFrm_Main::viewer()
 }
 
 void TFrm_Main::Menu_ViewerClick()
+{
+    openViewer();
+}
+
+void TFrm_Main::openViewer()
 {
     // Asked for again from the tray while open: the open viewer comes to the front.
     if (m_frmViewer && m_frmViewer->isVisible()) {
@@ -319,7 +327,7 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
 {
     // The close box (a close from the window system) only hides the window while a tray can
     // bring it back. A close the program asks for (Ctrl+Q, 終了, the session ending) ends it.
-    if (event->spontaneous() && m_itmCloseToTray->isChecked() && m_tray && m_platform.trayAvailable()) {
+    if (event->spontaneous() && m_itmCloseToTray->isChecked() && m_hasTray && m_platform.trayAvailable()) {
         event->ignore();
         hide();
         return;
@@ -357,6 +365,14 @@ void TFrm_Main::FormClose()
         values.EditText = kept->lines;
     }
     settings::WriteSettings(settingsPath(), values);
+}
+
+void TFrm_Main::addCloseToTray()
+{
+    m_hasTray = true;
+    // Below ポスト検索, with the other items that change how the window behaves.
+    QMenu *setting = menuBar()->actions().constFirst()->menu();
+    setting->insertAction(setting->actions().value(setting->actions().indexOf(m_itmSearch) + 1), m_itmCloseToTray);
 }
 
 void TFrm_Main::endUnasked()

@@ -12,7 +12,6 @@ class ColorSchemeMenu;
 class PostCard;
 class PostEditor;
 class PostFeed;
-class TrayIcon;
 class TFrm_Viewer;
 class DraftAutosave;
 class Timeline;
@@ -58,8 +57,15 @@ public:
     // Closes the window for an end nobody can be asked about (a signal, the session ending): an
     // edit in progress is kept aside in Settings.ini rather than written or dropped.
     void endUnasked();
+    // Opens the viewer, or brings the open one to the front.
+    void openViewer();
+    // A tray is there to hide in: the settings menu offers 閉じるときトレイに格納, and while it is
+    // checked the close box hides the window into the tray.
+    void addCloseToTray();
 
 signals:
+    // The window's first paint is on the screen: what it did not need may come now.
+    void firstPainted();
     // The window has closed for good; the program ends.
     void ended();
 
@@ -141,9 +147,9 @@ private:
     QAction *m_itmSearch = nullptr;
     QAction *m_menuViewer = nullptr;
     QAction *m_menuSelectDir = nullptr;
-    // Beside the design's: the tray and its menu item.
+    // Beside the design's: the item that lets the close box hide the window into a tray.
     QAction *m_itmCloseToTray = nullptr;
-    TrayIcon *m_tray = nullptr;
+    bool m_hasTray = false;
     ColorSchemeMenu *m_colorSchemes = nullptr;
 
     // The design's components: the compose panel, with the edit memo and the animations that

@@ -14,7 +14,6 @@
 #include "posteditor.h"
 #include "postfeed.h"
 #include "timeline.h"
-#include "trayicon.h"
 #include "windowplacement.h"
 
 #include <QAction>
@@ -117,14 +116,10 @@ void TFrm_Main::setupMenu()
     // The menu bar may be hidden by some platforms; the window keeps the shortcut alive.
     addAction(m_itmSearch);
 
-    // Kept in the settings even where no tray is, but on the menu only with one.
+    // Kept in the settings even where no tray is, but on the menu only with one (addCloseToTray).
     m_itmCloseToTray = new QAction(QStringLiteral("閉じるときトレイに格納"), this);
     m_itmCloseToTray->setObjectName(QStringLiteral("Itm_CloseToTray"));
     m_itmCloseToTray->setCheckable(true);
-    if (m_platform.trayAvailable && m_platform.trayAvailable()) {
-        m_tray = new TrayIcon(this);
-        setting->addAction(m_itmCloseToTray);
-    }
     setting->addSeparator();
     m_colorSchemes = new ColorSchemeMenu(setting);
     connectGuarded(m_platform, m_colorSchemes, &ColorSchemeMenu::chosen, this, &TFrm_Main::colorSchemeChosen);
