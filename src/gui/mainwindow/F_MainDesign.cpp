@@ -70,11 +70,11 @@ TFrm_Main::TFrm_Main(Platform platform, QWidget *parent) : QMainWindow(parent), 
 void TFrm_Main::setupMenu()
 {
     m_menu = new MainMenu(this);
-    connectGuarded(m_platform, m_menu->alwaysTop(), &QAction::triggered, this, &TFrm_Main::Itm_AlwaysTopClick);
-    connectGuarded(m_platform, m_menu->search(), &QAction::triggered, this, &TFrm_Main::Itm_SearchClick);
-    connectGuarded(m_platform, m_menu->colorSchemes(), &ColorSchemeMenu::chosen, this, &TFrm_Main::colorSchemeChosen);
-    connectGuarded(m_platform, m_menu->viewer(), &QAction::triggered, this, &TFrm_Main::Menu_ViewerClick);
-    connectGuarded(m_platform, m_menu->selectDir(), &QAction::triggered, this, &TFrm_Main::Menu_SelectDirClick);
+    ConnectGuarded(m_platform, m_menu->alwaysTop(), &QAction::triggered, this, &TFrm_Main::Itm_AlwaysTopClick);
+    ConnectGuarded(m_platform, m_menu->search(), &QAction::triggered, this, &TFrm_Main::Itm_SearchClick);
+    ConnectGuarded(m_platform, m_menu->colorSchemes(), &ColorSchemeMenu::chosen, this, &TFrm_Main::colorSchemeChosen);
+    ConnectGuarded(m_platform, m_menu->viewer(), &QAction::triggered, this, &TFrm_Main::Menu_ViewerClick);
+    ConnectGuarded(m_platform, m_menu->selectDir(), &QAction::triggered, this, &TFrm_Main::Menu_SelectDirClick);
 }
 
 void TFrm_Main::setupTopPanel()
@@ -82,9 +82,9 @@ void TFrm_Main::setupTopPanel()
     m_pnlTop = new ComposePanel(this);
     // Its first paint is the window's.
     m_pnlTop->installEventFilter(this);
-    connectGuarded(m_platform, m_pnlTop->memo(), &QPlainTextEdit::textChanged, this,
+    ConnectGuarded(m_platform, m_pnlTop->memo(), &QPlainTextEdit::textChanged, this,
                    &TFrm_Main::Memo_PostChangeTracking);
-    connectGuarded(m_platform, m_pnlTop->postButton(), &QPushButton::clicked, this, &TFrm_Main::Btn_PostClick);
+    ConnectGuarded(m_platform, m_pnlTop->postButton(), &QPushButton::clicked, this, &TFrm_Main::Btn_PostClick);
 
     m_memoTmp = new QPlainTextEdit(m_pnlTop);
     m_memoTmp->setObjectName(QStringLiteral("Memo_TMP"));
@@ -102,22 +102,22 @@ void TFrm_Main::setupTopPanel()
     m_anmPost->setDuration(300);
     m_anmPost->setStartValue(0);
     m_anmPost->setEndValue(0);
-    connectGuarded(m_platform, m_anmPost, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_PostFinish);
+    ConnectGuarded(m_platform, m_anmPost, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_PostFinish);
 
     m_anmDelete = new QPropertyAnimation(this);
     m_anmDelete->setObjectName(QStringLiteral("Anm_Delete"));
     m_anmDelete->setPropertyName("fixedHeight");
     m_anmDelete->setDuration(200);
     m_anmDelete->setEndValue(0);
-    connectGuarded(m_platform, m_anmDelete, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_DeleteFinish);
+    ConnectGuarded(m_platform, m_anmDelete, &QAbstractAnimation::finished, this, &TFrm_Main::Anm_DeleteFinish);
 }
 
 void TFrm_Main::setupSearchPanel()
 {
     m_pnlSearch = new SearchBar(this);
-    connectGuarded(m_platform, m_pnlSearch, &SearchBar::searchRequested, this, &TFrm_Main::Btn_SearchClick);
-    connectGuarded(m_platform, m_pnlSearch, &SearchBar::searchAllRequested, this, &TFrm_Main::Btn_SearchAllClick);
-    connectGuarded(m_platform, m_pnlSearch, &SearchBar::closeRequested, this, &TFrm_Main::Btn_Search_CloseClick);
+    ConnectGuarded(m_platform, m_pnlSearch, &SearchBar::searchRequested, this, &TFrm_Main::Btn_SearchClick);
+    ConnectGuarded(m_platform, m_pnlSearch, &SearchBar::searchAllRequested, this, &TFrm_Main::Btn_SearchAllClick);
+    ConnectGuarded(m_platform, m_pnlSearch, &SearchBar::closeRequested, this, &TFrm_Main::Btn_Search_CloseClick);
 }
 
 void TFrm_Main::setupTimeline()
@@ -126,21 +126,21 @@ void TFrm_Main::setupTimeline()
     CardActions *actions = m_timeline->actions();
     actions->adopt(m_memoEdt, m_anmPost, m_anmDelete);
     m_timeline->setFocusWhenEmpty(m_pnlTop->memo());
-    connectGuarded(m_platform, m_timeline->loadButton(), &QPushButton::clicked, this,
+    ConnectGuarded(m_platform, m_timeline->loadButton(), &QPushButton::clicked, this,
                    &TFrm_Main::Btn_Load_00000000000000Click);
-    connectGuarded(m_platform, m_timeline, &Timeline::widthChanged, this, &TFrm_Main::FormResize);
-    connectGuarded(m_platform, m_timeline, &Timeline::cardEntered, this, &TFrm_Main::Pnl_PostMouseEnter);
-    connectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
-    connectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
-    connectGuarded(m_platform, m_timeline, &Timeline::linkClicked, this, &TFrm_Main::openLink);
-    connectGuarded(m_platform, actions, &CardActions::editRequested, this, &TFrm_Main::Btn_Edt_PostClick);
-    connectGuarded(m_platform, actions, &CardActions::deleteRequested, this, &TFrm_Main::Btn_Del_PostClick);
+    ConnectGuarded(m_platform, m_timeline, &Timeline::widthChanged, this, &TFrm_Main::FormResize);
+    ConnectGuarded(m_platform, m_timeline, &Timeline::cardEntered, this, &TFrm_Main::Pnl_PostMouseEnter);
+    ConnectGuarded(m_platform, m_timeline, &Timeline::cardDoubleClicked, this, &TFrm_Main::PostDblClick);
+    ConnectGuarded(m_platform, m_timeline, &Timeline::backgroundEntered, this, &TFrm_Main::Pnl_PostMouseLeave);
+    ConnectGuarded(m_platform, m_timeline, &Timeline::linkClicked, this, &TFrm_Main::openLink);
+    ConnectGuarded(m_platform, actions, &CardActions::editRequested, this, &TFrm_Main::Btn_Edt_PostClick);
+    ConnectGuarded(m_platform, actions, &CardActions::deleteRequested, this, &TFrm_Main::Btn_Del_PostClick);
     m_feed = new PostFeed(m_timeline, m_platform, this);
     m_maker = new PostMaker(m_platform, m_feed, m_timeline, this);
     m_editor = new PostEditor(
         m_timeline, m_feed, m_platform, [this](const QStringList &lines) { return m_maker->write(lines); }, this);
     connect(m_editor, &PostEditor::editingChanged, m_pnlTop, [this](bool editing) { m_pnlTop->setEnabled(!editing); });
-    connectGuarded(m_platform, m_editor, &PostEditor::postedAsNew, m_maker, &PostMaker::showNew);
+    ConnectGuarded(m_platform, m_editor, &PostEditor::postedAsNew, m_maker, &PostMaker::showNew);
     connect(m_menu->delCheck(), &QAction::toggled, m_editor, &PostEditor::setConfirmDelete);
 }
 

@@ -46,7 +46,7 @@ void Shell::setUpApplication(QApplication &app)
     // shows it on its windows and in the tray too (drawn by Qt's SVG plugins). Not looked up in
     // the icon theme: the first lookup reads the theme's folders, five times the cost of this.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nobrisk.svg")));
-    installJapanese(app);
+    InstallJapanese(app);
 
     // One look whatever the desktop's theme; the window applies the colour scheme.
     QApplication::setStyle(new AppStyle);
@@ -88,7 +88,7 @@ void Shell::showTray()
     TFrm_Main *window = m_window.get();
     connect(tray, &TrayIcon::clicked, window, &TFrm_Main::toggle);
     connect(tray, &TrayIcon::newNoteChosen, window, &TFrm_Main::showNew);
-    connectGuarded(m_platform, tray, &TrayIcon::viewerChosen, this, &Shell::openViewer);
+    ConnectGuarded(m_platform, tray, &TrayIcon::viewerChosen, this, &Shell::openViewer);
     // A close the program asks for always ends it, the window hidden in the tray or not.
     connect(tray, &TrayIcon::quitChosen, window, &QWidget::close);
     window->addCloseToTray();
