@@ -3,26 +3,22 @@
 // One copy runs per settings file. A later start hands its command line to that copy over a
 // local socket and ends; with no copy running, a post from the command line is written by the
 // command itself, and any other start opens the window and becomes the running copy.
-#include "F_Main.h"
-#include "appstyle.h"
 #include "commandline.h"
 #include "commandpost.h"
 #include "errors.h"
 #include "handoverclient.h"
-#include "instanceserver.h"
-#include "japanese.h"
-#include "japanesefont.h"
+#include "platform.h"
 #include "platformchoice.h"
-#include "quitsignals.h"
+#include "shell.h"
 #include "store.h"
 #include "textlines.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
 #include <QLockFile>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -37,9 +33,9 @@ void print(FILE *stream, const QString &text)
 
 // Held while a start looks for the running copy and, finding none, becomes it: two starts at
 // the same moment then make one copy, and neither removes the socket the other listens on.
-QLockFile startLock(const QString &handoverName)
+QString startLockPath(const QString &handoverName)
 {
-    return QLockFile(handoverName + QStringLiteral(".lock"));
+    return handoverName + QStringLiteral(".lock");
 }
 
 handover::Request requestOf(const commandline::Command &command)
@@ -105,7 +101,7 @@ int post(int argc, char *argv[], commandline::Command command)
     const QString name = HandoverName(platform.settingsFile());
 
     HandoverClient client;
-    QLockFile lock = startLock(name);
+    QLockFile lock(startLockPath(name));
     lock.lock();
     const bool copyRuns = client.connectTo(name);
     lock.unlock();
@@ -129,47 +125,23 @@ int runWindow(int argc, char *argv[], const commandline::Command &command)
     QApplication app(argc, argv);
     if (forced)
         platformchoice::Unforce();
-    QApplication::setApplicationName(QStringLiteral("Nobrisk"));
-    // Desktops match the windows to the desktop entry, and so to its icon, by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("nobrisk"));
-    // The icon built in, the same as the installed one, so that a build or a portable copy
-    // shows it on its windows and in the tray too (drawn by Qt's SVG plugins). Not looked up in
-    // the icon theme: the first lookup reads the theme's folders, five times the cost of this.
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nobrisk.svg")));
-    installJapanese(app);
-
-    // One look whatever the desktop's theme; the window applies the colour scheme.
-    QApplication::setStyle(new AppStyle);
-    InstallJapaneseFont();
-
-    // Post files are written in the locale's charset (QApplication has set the locale). It is
-    // fixed once here rather than looked up again for every file a load reads.
-    store::SetAnsiCodePage(store::AnsiCodePage());
+    Shell::setUpApplication(app);
 
     const Platform platform = Platform::desktop();
     const QString name = HandoverName(platform.settingsFile());
-    QLockFile lock = startLock(name);
-    lock.lock();
+    auto lock = std::make_unique<QLockFile>(startLockPath(name));
+    lock->lock();
     HandoverClient client;
     if (client.connectTo(name)) {
-        lock.unlock();
+        lock->unlock();
         return handOver(client, requestOf(command));
     }
 
-    TFrm_Main window(platform);
-    // Ended by the system rather than closed, the program still writes its settings and draft.
-    QuitSignals quitSignals(&window);
-    auto *server = new InstanceServer(&window);
-    QString error;
-    if (!server->listen(name, &error))
-        print(stderr, QStringLiteral("%1 で待ち受けできません (%2)。このままでは Nobrisk がもう一つ起動できます")
-                          .arg(name, error));
-    lock.unlock();
-
+    Shell shell(platform);
     // The window may hide in the tray, so the program ends when the window closes for good.
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&window, &TFrm_Main::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    window.show();
+    QObject::connect(&shell, &Shell::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    shell.start(name, std::move(lock));
     return app.exec();
 }
 

@@ -20,7 +20,7 @@ template<typename F> void Guarded(const Platform &platform, F &&f)
 // Connects a signal to a handler of the receiver that runs inside the guard, with the signal's
 // first arguments. The platform belongs to the receiver and lives as long as it.
 template<typename Sender, typename Signal, typename Receiver, typename... Args>
-QMetaObject::Connection connectGuarded(const Platform &platform, Sender *sender, Signal signal, Receiver *receiver,
+QMetaObject::Connection ConnectGuarded(const Platform &platform, Sender *sender, Signal signal, Receiver *receiver,
                                        void (Receiver::*handler)(Args...))
 {
     return QObject::connect(sender, signal, receiver, [&platform, receiver, handler](Args... args) {

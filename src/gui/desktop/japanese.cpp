@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool installJapanese(QApplication &app)
+bool InstallJapanese(QApplication &app)
 {
     // Only the default locale changes, not the C library's: the charset of post files still
     // follows the system's locale.

@@ -6,4 +6,4 @@ class QApplication;
 
 // Makes Japanese (Japan) the default locale and installs Qt's Japanese translation. Returns
 // whether the translation was found; without it Qt's own texts stay in English.
-bool installJapanese(QApplication &app);
+bool InstallJapanese(QApplication &app);

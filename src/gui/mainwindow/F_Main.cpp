@@ -6,16 +6,16 @@
 #include "busycursor.h"
 #include "cardactions.h"
 #include "colorschememenu.h"
-#include "composer.h"
+#include "composepanel.h"
 #include "daywindow.h"
 #include "desktopappearance.h"
-#include "draftautosave.h"
-#include "errors.h"
 #include "guard.h"
-#include "memotext.h"
+#include "mainmenu.h"
 #include "postcard.h"
 #include "posteditor.h"
 #include "postfeed.h"
+#include "postmaker.h"
+#include "searchbar.h"
 #include "settings.h"
 #include "store.h"
 #include "textlines.h"
@@ -27,15 +27,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPropertyAnimation>
-#include <QPushButton>
-#include <QToolButton>
 
 QString TFrm_Main::settingsPath() const
 {
@@ -58,7 +51,6 @@ void TFrm_Main::FormCreate()
     m_memoEdt->hide();
     // The cards' text takes the window's font; each card measures with it.
     m_state.LineHeight = float(fontMetrics().lineSpacing());
-    m_memoPost->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memoEdt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     settings::Settings values;
@@ -72,17 +64,14 @@ void TFrm_Main::FormCreate()
     }
     m_placement->restore(values.Left, values.Top, values.Width, values.Height, values.Maximized);
     m_feed->setDayWindow(values.ForDays);
-    memotext::SetText(m_memoPost, values.Text.join(u'\n'));
-    m_itmAlwaysTop->setChecked(values.StayOnTop);
-    m_itmDelCheck->setChecked(values.CheckDel);
-    m_itmCloseToTray->setChecked(values.CloseToTray);
-    m_colorSchemes->setChoice(values.ColorScheme, values.DesktopDark);
-    m_memoPost->moveCursor(QTextCursor::End);
+    m_menu->alwaysTop()->setChecked(values.StayOnTop);
+    m_menu->delCheck()->setChecked(values.CheckDel);
+    m_menu->closeToTray()->setChecked(values.CloseToTray);
+    m_menu->colorSchemes()->setChoice(values.ColorScheme, values.DesktopDark);
     m_feed->setPostDir(values.PostDir);
     m_editor->setKept({values.EditId, values.EditText});
-    // Made after the draft is restored, which is nothing to save.
-    m_autosave = new DraftAutosave(
-        m_memoPost, [this](const QStringList &lines) { settings::WriteDraft(settingsPath(), lines); },
+    m_pnlTop->restoreDraft(
+        values.Text, [this](const QStringList &lines) { settings::WriteDraft(settingsPath(), lines); },
         m_platform.showError);
 
     Itm_AlwaysTopClick();
@@ -103,13 +92,13 @@ void TFrm_Main::showEvent(QShowEvent *event)
 void TFrm_Main::FormShow()
 {
     FormResize();
-    m_memoPost->setFocus();
+    m_pnlTop->memo()->setFocus();
     setWindowTitle(windowbounds::MainCaption(m_feed->postDir()));
     QCoreApplication::processEvents();
     for (const QString &message : std::as_const(m_startErrors))
         m_platform.showError(message);
     m_startErrors.clear();
-    updateNotice();
+    m_maker->updateNotice();
     // At the very first start the post folder does not exist yet; the first post makes it.
     m_feed->loadStart();
 }
@@ -122,7 +111,8 @@ void TFrm_Main::FormResize()
 // What the first paint does not need waits until it is on the screen.
 void TFrm_Main::afterFirstPaint()
 {
-    m_colorSchemes->followDesktop();
+    m_menu->colorSchemes()->followDesktop();
+    emit firstPainted();
 }
 
 // The viewer is made once and kept with its dates; it always reads the current post folder.
@@ -139,6 +129,11 @@ TFrm_Viewer *TFrm_Main::viewer()
 }
 
 void TFrm_Main::Menu_ViewerClick()
+{
+    openViewer();
+}
+
+void TFrm_Main::openViewer()
 {
     // Asked for again from the tray while open: the open viewer comes to the front.
     if (m_frmViewer && m_frmViewer->isVisible()) {
@@ -161,7 +156,7 @@ void TFrm_Main::closeViewer()
 // search stay as they are.
 void TFrm_Main::Btn_SearchAllClick()
 {
-    searchAllDays(m_editSearch->text());
+    searchAllDays(m_pnlSearch->text());
 }
 
 void TFrm_Main::searchAllDays(const QString &filter)
@@ -177,78 +172,24 @@ void TFrm_Main::Btn_Load_00000000000000Click()
 
 void TFrm_Main::Memo_PostChangeTracking()
 {
-    m_lblCount->setText(composer::CounterText(composer::CharacterCount(memotext::Text(m_memoPost))));
+    m_pnlTop->updateCount();
 }
 
 void TFrm_Main::Btn_PostClick()
 {
-    const QString text = memotext::Text(m_memoPost);
-    if (!textlines::IsBlank(text) && mayPostToFolder()) {
+    const QString text = m_pnlTop->text();
+    if (!textlines::IsBlank(text) && m_maker->mayPostToFolder()) {
         const QStringList lines = text.split(u'\n');
-        const QString postFile = writePost(lines);
-        m_memoPost->clear();
-        m_lblCount->setText(composer::CounterText(0));
-        showNewPost(postFile, lines);
+        const QString postFile = m_maker->write(lines);
+        m_pnlTop->clear();
+        m_maker->showNew(postFile, lines);
     }
-    m_memoPost->setFocus();
+    m_pnlTop->memo()->setFocus();
 }
 
 QString TFrm_Main::postLines(const QStringList &lines)
 {
-    if (!mayPostToFolder())
-        throw NobriskError(QStringLiteral("フォルダ %1 がないため、投稿しませんでした。").arg(m_feed->postDir()));
-    const QString postFile = writePost(lines);
-    // The post is made; a card that cannot be shown is the window's trouble, not the caller's.
-    Guarded(m_platform, [&] { showNewPost(postFile, lines); });
-    return postFile;
-}
-
-QString TFrm_Main::writePost(const QStringList &lines)
-{
-    // A shown card's second is taken too, even when its file is gone.
-    return composer::MakePost(m_feed->postDir(), lines, m_platform.now, m_platform.sleep,
-                              [this](const QString &id) { return m_timeline->card(id) != nullptr; });
-}
-
-// A post folder the user chose that is not there may be on a drive that is not mounted: making
-// it would hide the note on the disk below once the drive is back. The default folder is made
-// without a word, as at the very first post.
-bool TFrm_Main::postDirMissing() const
-{
-    const QString postDir = m_feed->postDir();
-    return QDir::cleanPath(postDir) != QDir::cleanPath(m_platform.defaultPostDir()) && store::IsMissingFolder(postDir);
-}
-
-bool TFrm_Main::mayPostToFolder()
-{
-    if (!postDirMissing())
-        return true;
-    return m_platform.ask(QStringLiteral("フォルダ %1 がありません。作成して投稿しますか?").arg(m_feed->postDir()),
-                          {QStringLiteral("作成する"), QStringLiteral("キャンセル")}, 1) == 0;
-}
-
-void TFrm_Main::updateNotice()
-{
-    const bool missing = postDirMissing();
-    m_lblNotice->setText(missing ? QStringLiteral("フォルダ %1 が見つかりません。").arg(m_feed->postDir()) : QString());
-    m_lblNotice->setToolTip(missing ? m_feed->postDir() : QString());
-    m_lblNotice->setVisible(missing);
-}
-
-void TFrm_Main::showNewPost(const QString &postFile, const QStringList &lines)
-{
-    updateNotice();
-    // The first post makes the post folder.
-    m_feed->watchPostDir();
-    const QPointer<PostCard> card = m_feed->addNewPost(postFile, lines);
-    // The card grows from nothing; it must not flash at full height meanwhile.
-    if (card)
-        card->setFixedHeight(0);
-    QCoreApplication::processEvents();
-    if (card) {
-        m_timeline->fitCard(card);
-        m_timeline->actions()->grow(card);
-    }
+    return m_maker->postLines(lines);
 }
 
 void TFrm_Main::Anm_PostFinish()
@@ -268,31 +209,30 @@ void TFrm_Main::ClearPosts()
 // The search, closing the search bar and a new post folder all show the day window anew.
 void TFrm_Main::reload()
 {
-    updateNotice();
+    m_maker->updateNotice();
     ClearPosts();
     m_feed->reload();
 }
 
 void TFrm_Main::Itm_SearchClick()
 {
-    if (!m_itmSearch->isChecked()) {
+    if (!m_menu->search()->isChecked()) {
         Btn_Search_CloseClick();
         return;
     }
-    m_pnlSearch->show();
-    m_editSearch->setFocus();
+    m_pnlSearch->open();
 }
 
 void TFrm_Main::Btn_SearchClick()
 {
-    m_feed->setSearchText(m_editSearch->text());
+    m_feed->setSearchText(m_pnlSearch->text());
     reload();
 }
 
 void TFrm_Main::Btn_Search_CloseClick()
 {
     m_pnlSearch->hide();
-    m_itmSearch->setChecked(false);
+    m_menu->search()->setChecked(false);
     m_feed->setSearchText(QString());
     reload();
 }
@@ -321,7 +261,7 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
 {
     // The close box (a close from the window system) only hides the window while a tray can
     // bring it back. A close the program asks for (Ctrl+Q, 終了, the session ending) ends it.
-    if (event->spontaneous() && m_itmCloseToTray->isChecked() && m_tray && m_platform.trayAvailable()) {
+    if (event->spontaneous() && m_menu->closeToTray()->isChecked() && m_hasTray && m_platform.trayAvailable()) {
         event->ignore();
         hide();
         return;
@@ -340,7 +280,7 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
 
 void TFrm_Main::FormClose()
 {
-    m_autosave->stop();
+    m_pnlTop->stopAutosave();
     const QRect outer = m_placement->outerBounds();
     settings::Settings values;
     values.Left = outer.left();
@@ -348,17 +288,23 @@ void TFrm_Main::FormClose()
     values.Width = outer.width();
     values.Height = outer.height();
     values.Maximized = isMaximized();
-    values.Text = memotext::Lines(m_memoPost);
-    values.StayOnTop = m_itmAlwaysTop->isChecked();
-    values.CheckDel = m_itmDelCheck->isChecked();
-    values.CloseToTray = m_itmCloseToTray->isChecked();
-    values.DesktopDark = m_colorSchemes->desktop()->prefersDark();
+    values.Text = m_pnlTop->draftLines();
+    values.StayOnTop = m_menu->alwaysTop()->isChecked();
+    values.CheckDel = m_menu->delCheck()->isChecked();
+    values.CloseToTray = m_menu->closeToTray()->isChecked();
+    values.DesktopDark = m_menu->colorSchemes()->desktop()->prefersDark();
     // Still editing here only when nobody could be asked: the edit is kept for the next start.
     if (const std::optional<PostEditor::KeptEdit> kept = m_editor->takeForEnd()) {
         values.EditId = kept->postId;
         values.EditText = kept->lines;
     }
     settings::WriteSettings(settingsPath(), values);
+}
+
+void TFrm_Main::addCloseToTray()
+{
+    m_hasTray = true;
+    m_menu->addCloseToTray();
 }
 
 void TFrm_Main::endUnasked()
@@ -390,12 +336,12 @@ void TFrm_Main::showNew()
 {
     closeViewer();
     showAndRaise();
-    m_memoPost->setFocus();
+    m_pnlTop->memo()->setFocus();
 }
 
 void TFrm_Main::Itm_AlwaysTopClick()
 {
-    const bool onTop = m_itmAlwaysTop->isChecked();
+    const bool onTop = m_menu->alwaysTop()->isChecked();
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
         return;
     const bool wasVisible = isVisible();
@@ -410,12 +356,9 @@ void TFrm_Main::Itm_AlwaysTopClick()
 void TFrm_Main::restoreKeptEdit()
 {
     m_editor->restoreKept([this](const PostEditor::KeptEdit &kept) {
-        const QString draft = memotext::Text(m_memoPost);
-        const QString text = kept.lines.join(u'\n');
-        memotext::SetText(m_memoPost, draft.isEmpty() ? text : draft + u'\n' + text);
-        m_memoPost->moveCursor(QTextCursor::End);
+        m_pnlTop->appendToDraft(kept.lines.join(u'\n'));
         // On disk as the draft before it leaves the keys it was kept in.
-        settings::WriteDraft(settingsPath(), memotext::Lines(m_memoPost));
+        settings::WriteDraft(settingsPath(), m_pnlTop->draftLines());
         m_platform.showError(
             QStringLiteral("編集中だったポスト %1 が見つかりません。編集内容は投稿欄の末尾に移しました。")
                 .arg(kept.postId));

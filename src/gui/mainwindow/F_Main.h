@@ -8,24 +8,19 @@
 #include <QStringList>
 
 class CardActions;
-class ColorSchemeMenu;
+class ComposePanel;
+class MainMenu;
 class PostCard;
 class PostEditor;
 class PostFeed;
+class PostMaker;
+class SearchBar;
 class TrashUndo;
-class TrayIcon;
 class TFrm_Viewer;
-class DraftAutosave;
 class Timeline;
 class WindowPlacement;
-class QAction;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPropertyAnimation;
-class QPushButton;
-class QToolButton;
 
 // The state the main window's handlers share.
 struct MainState
@@ -59,8 +54,15 @@ public:
     // Closes the window for an end nobody can be asked about (a signal, the session ending): an
     // edit in progress is kept aside in Settings.ini rather than written or dropped.
     void endUnasked();
+    // Opens the viewer, or brings the open one to the front.
+    void openViewer();
+    // A tray is there to hide in: the settings menu offers 閉じるときトレイに格納, and while it is
+    // checked the close box hides the window into the tray.
+    void addCloseToTray();
 
 signals:
+    // The window's first paint is on the screen: what it did not need may come now.
+    void firstPainted();
     // The window has closed for good; the program ends.
     void ended();
 
@@ -111,14 +113,8 @@ private:
     void setupTimeline();
     void setupLook();
     void setupKeys();
-    void layoutTopPanel();
     void reload();
-    QString writePost(const QStringList &lines);
-    void showNewPost(const QString &postFile, const QStringList &lines);
     void restoreKeptEdit();
-    bool postDirMissing() const;
-    bool mayPostToFolder();
-    void updateNotice();
     CardActions *actions() const;
     QString settingsPath() const;
     TFrm_Viewer *viewer();
@@ -133,43 +129,30 @@ private:
     bool m_painted = false;
     QStringList m_startErrors;
     WindowPlacement *m_placement = nullptr;
-    DraftAutosave *m_autosave = nullptr;
     bool m_endingUnasked = false;
 
-    // The design's components: the menu items.
-    QAction *m_itmAlwaysTop = nullptr;
-    QAction *m_itmDelCheck = nullptr;
-    QAction *m_itmSearch = nullptr;
-    QAction *m_menuViewer = nullptr;
-    QAction *m_menuSelectDir = nullptr;
-    // Beside the design's: the tray and its menu item.
-    QAction *m_itmCloseToTray = nullptr;
-    TrayIcon *m_tray = nullptr;
-    ColorSchemeMenu *m_colorSchemes = nullptr;
+    // The design's components: the menu items (Itm_AlwaysTop, Itm_DelCheck, Itm_Search,
+    // Menu_Viewer, Menu_SelectDir), with Itm_CloseToTray and the colour schemes beside them.
+    MainMenu *m_menu = nullptr;
+    bool m_hasTray = false;
 
-    // The design's components: the compose panel, with the edit memo and the animations that
-    // the timeline's card actions move between cards.
-    QFrame *m_pnlTop = nullptr;
-    QLabel *m_lblNotice = nullptr;
-    QPlainTextEdit *m_memoPost = nullptr;
-    QLabel *m_lblCount = nullptr;
-    QPushButton *m_btnPost = nullptr;
+    // The design's components: the compose panel (Memo_Post, Lbl_Count, Btn_Post), with the edit
+    // memo and the animations that the timeline's card actions move between cards.
+    ComposePanel *m_pnlTop = nullptr;
     QPlainTextEdit *m_memoTmp = nullptr;
     QPlainTextEdit *m_memoEdt = nullptr;
     QPropertyAnimation *m_anmPost = nullptr;
     QPropertyAnimation *m_anmDelete = nullptr;
 
-    // The design's components: the search bar.
-    QFrame *m_pnlSearch = nullptr;
-    QToolButton *m_btnSearchClose = nullptr;
-    QLineEdit *m_editSearch = nullptr;
-    QPushButton *m_btnSearch = nullptr;
-    QPushButton *m_btnSearchAll = nullptr;
+    // The design's components: the search bar (Edit_Search, Btn_Search, Btn_SearchAll,
+    // Btn_Search_Close).
+    SearchBar *m_pnlSearch = nullptr;
 
     // The design's components: the timeline (Box_Post, holding the cards and the card
     // actions) and the viewer, made on first use.
     Timeline *m_timeline = nullptr;
     PostFeed *m_feed = nullptr;
+    PostMaker *m_maker = nullptr;
     PostEditor *m_editor = nullptr;
     // Beside the design's: the undo bar below the timeline and ゴミ箱から戻す.
     TrashUndo *m_trash = nullptr;

@@ -18,7 +18,6 @@ public:
     // Adds the submenu to the menu and applies the light scheme until setChoice says otherwise.
     explicit ColorSchemeMenu(QMenu *menu);
 
-    colorscheme::Choice choice() const { return m_choice; }
     // Checks the item and applies the scheme, without emitting chosen. desktopDark is what the
     // desktop last asked for, until followDesktop() hears from it.
     void setChoice(colorscheme::Choice choice, bool desktopDark);

@@ -22,12 +22,12 @@ TrashUndo::TrashUndo(QMainWindow *window, QMenu *menu, QBoxLayout *column, Timel
     column->addWidget(m_bar);
     m_bar->listenForKeyIn(window);
     connect(editor, &PostEditor::trashed, m_bar, &UndoBar::push);
-    connectGuarded(m_platform, m_bar, &UndoBar::undoRequested, this, &TrashUndo::restore);
+    ConnectGuarded(m_platform, m_bar, &UndoBar::undoRequested, this, &TrashUndo::restore);
 
     menu->addSeparator();
     QAction *menuTrash = menu->addAction(QStringLiteral("ゴミ箱から戻す…"));
     menuTrash->setObjectName(QStringLiteral("Menu_Trash"));
-    connectGuarded(m_platform, menuTrash, &QAction::triggered, this, &TrashUndo::openDialog);
+    ConnectGuarded(m_platform, menuTrash, &QAction::triggered, this, &TrashUndo::openDialog);
 }
 
 void TrashUndo::clear()
@@ -53,7 +53,7 @@ void TrashUndo::openDialog()
 {
     if (!m_dialog) {
         m_dialog = new TrashDialog([this] { return trash::ListPosts(m_feed->postDir()); }, m_window);
-        connectGuarded(m_platform, m_dialog, &TrashDialog::restoreRequested, this, &TrashUndo::restore);
+        ConnectGuarded(m_platform, m_dialog, &TrashDialog::restoreRequested, this, &TrashUndo::restore);
     }
     if (m_dialog->isVisible())
         m_dialog->refresh();

@@ -1,6 +1,5 @@
 #include "instanceserver.h"
 
-#include "F_Main.h"
 #include "activationtoken.h"
 #include "commandline.h"
 #include "textlines.h"
@@ -9,7 +8,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-InstanceServer::InstanceServer(TFrm_Main *window) : QObject(window), m_server(new QLocalServer(this)), m_window(window)
+InstanceServer::InstanceServer(InstanceCommands commands, QObject *parent)
+    : QObject(parent), m_commands(std::move(commands)), m_server(new QLocalServer(this))
 {
     // Only this user's programs may hand over: a request can write posts.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -82,13 +82,13 @@ handover::Answer InstanceServer::serve(const handover::Request &request)
     const ActivationToken token(request.activationToken, QGuiApplication::platformName());
     switch (request.command) {
     case handover::Command::Show:
-        m_window->showAndRaise();
+        m_commands.show();
         break;
     case handover::Command::Toggle:
-        m_window->toggle();
+        m_commands.toggle();
         break;
     case handover::Command::New:
-        m_window->showNew();
+        m_commands.showNew();
         break;
     case handover::Command::Post:
         if (textlines::IsBlank(request.lines.join(QStringLiteral("\r\n")))) {
@@ -97,7 +97,7 @@ handover::Answer InstanceServer::serve(const handover::Request &request)
             break;
         }
         try {
-            answer.postFile = m_window->postLines(request.lines);
+            answer.postFile = m_commands.post(request.lines);
         } catch (const std::exception &e) {
             answer.ok = false;
             answer.message = QString::fromUtf8(e.what());

@@ -1,5 +1,5 @@
 // The side of the running copy: listens for later starts of the program on the same settings
-// file and does what they ask of the main window, one request after another.
+// file and runs the command each one asks for, one request after another.
 #pragma once
 
 #include "handover.h"
@@ -8,17 +8,29 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+
+#include <functional>
 
 class QLocalServer;
 class QLocalSocket;
-class TFrm_Main;
+
+// What a later start may ask of the running copy.
+struct InstanceCommands
+{
+    std::function<void()> show;    // the window shown and in front
+    std::function<void()> toggle;  // hidden when active, else shown
+    std::function<void()> showNew; // shown, ready for a new note
+    // Writes a post and returns its file; throws with the message the caller is told.
+    std::function<QString(const QStringList &lines)> post;
+};
 
 class InstanceServer : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit InstanceServer(TFrm_Main *window);
+    explicit InstanceServer(InstanceCommands commands, QObject *parent = nullptr);
 
     // Listens at name, replacing a socket file left there; the caller has made sure that no copy
     // answers there. False, with the reason in *error, when listening fails.
@@ -30,8 +42,8 @@ private:
     void serveQueue();
     handover::Answer serve(const handover::Request &request);
 
+    InstanceCommands m_commands;
     QLocalServer *m_server;
-    TFrm_Main *m_window;
     QHash<QLocalSocket *, QByteArray> m_buffers;
     // A post lets pending events run while its card appears, so requests that arrive then wait
     // here for their turn.

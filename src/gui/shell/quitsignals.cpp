@@ -1,11 +1,8 @@
 #include "quitsignals.h"
 
-#include "F_Main.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <array>
 #include <atomic>
@@ -35,7 +32,7 @@ void onSignal(int signalNumber)
 
 } // namespace
 
-QuitSignals::QuitSignals(QWidget *window, QObject *parent) : QObject(parent), m_window(window)
+QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -56,7 +53,7 @@ QuitSignals::QuitSignals(QWidget *window, QObject *parent) : QObject(parent), m_
         ::sigaction(Signals[i], &action, &s_previous[i]);
 
     // Direct, as the session manager expects its answer before the signal returns.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &QuitSignals::closeWindow, Qt::DirectConnection);
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &QuitSignals::endRequested, Qt::DirectConnection);
 }
 
 QuitSignals::~QuitSignals()
@@ -75,17 +72,8 @@ void QuitSignals::signalArrived()
     char bytes[16];
     while (::read(m_readFd, bytes, sizeof bytes) > 0) {
     }
-    closeWindow();
+    emit endRequested();
     // A modal dialog (the viewer, an error message) runs an event loop of its own that the
     // closed window would not end; quit ends every loop, closing what is still open.
     QCoreApplication::quit();
-}
-
-void QuitSignals::closeWindow()
-{
-    // Nobody is there to answer a question, so an edit in progress is kept aside, not asked about.
-    if (auto *main = qobject_cast<TFrm_Main *>(m_window))
-        main->endUnasked();
-    else
-        m_window->close();
 }

@@ -1,45 +1,37 @@
 #include "trayicon.h"
 
-#include "F_Main.h"
-
 #include <QAction>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
 #include <QSystemTrayIcon>
 
-TrayIcon::TrayIcon(TFrm_Main *window)
-    : QObject(window), m_window(window), m_menu(new QMenu), m_icon(new QSystemTrayIcon(this))
+TrayIcon::TrayIcon(QObject *parent) : QObject(parent), m_menu(new QMenu), m_icon(new QSystemTrayIcon(this))
 {
     m_icon->setObjectName(QStringLiteral("Tray"));
     m_menu->setObjectName(QStringLiteral("Menu_Tray"));
     QIcon icon = QGuiApplication::windowIcon();
     if (icon.isNull())
-        icon = window->style()->standardIcon(QStyle::SP_FileIcon);
+        icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     m_icon->setIcon(icon);
     m_icon->setToolTip(QStringLiteral("Nobrisk"));
 
     QAction *newNote = m_menu->addAction(QStringLiteral("新しいメモ"));
     newNote->setObjectName(QStringLiteral("Itm_TrayNew"));
-    connect(newNote, &QAction::triggered, window, &TFrm_Main::showNew);
+    connect(newNote, &QAction::triggered, this, &TrayIcon::newNoteChosen);
     QAction *viewer = m_menu->addAction(QStringLiteral("ビューワー"));
     viewer->setObjectName(QStringLiteral("Itm_TrayViewer"));
-    connect(viewer, &QAction::triggered, window, [window] {
-        window->showAndRaise();
-        if (auto *open = window->findChild<QAction *>(QStringLiteral("Menu_Viewer")))
-            open->trigger();
-    });
+    connect(viewer, &QAction::triggered, this, &TrayIcon::viewerChosen);
     m_menu->addSeparator();
     QAction *quit = m_menu->addAction(QStringLiteral("終了"));
     quit->setObjectName(QStringLiteral("Itm_TrayQuit"));
-    // A close the program asks for always ends it, the window hidden in the tray or not.
-    connect(quit, &QAction::triggered, window, &QWidget::close);
+    connect(quit, &QAction::triggered, this, &TrayIcon::quitChosen);
     m_icon->setContextMenu(m_menu);
 
-    connect(m_icon, &QSystemTrayIcon::activated, window, [window](QSystemTrayIcon::ActivationReason reason) {
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            window->toggle();
+            emit clicked();
     });
     m_icon->show();
 }

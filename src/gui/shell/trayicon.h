@@ -1,23 +1,29 @@
-// The icon in the desktop's tray: a click shows or hides the main window; its menu opens a new
-// note, the viewer, or ends the program.
+// The icon in the desktop's tray: a click stands for showing or hiding the main window; its menu
+// offers a new note, the viewer and the end of the program. It says what was chosen and leaves
+// the doing to whoever listens.
 #pragma once
 
 #include <QObject>
 
 class QMenu;
 class QSystemTrayIcon;
-class TFrm_Main;
 
 class TrayIcon : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TrayIcon(TFrm_Main *window);
+    // Shown at once.
+    explicit TrayIcon(QObject *parent = nullptr);
     ~TrayIcon() override;
 
+signals:
+    void clicked(); // a plain click on the icon, not the one that opens the menu
+    void newNoteChosen();
+    void viewerChosen();
+    void quitChosen();
+
 private:
-    TFrm_Main *m_window;
     QMenu *m_menu;
     QSystemTrayIcon *m_icon;
 };

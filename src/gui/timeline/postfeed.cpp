@@ -18,7 +18,7 @@
 PostFeed::PostFeed(Timeline *timeline, const Platform &platform, QObject *parent)
     : QObject(parent), m_timeline(timeline), m_platform(platform), m_watcher(new PostWatcher(this))
 {
-    connectGuarded(m_platform, m_watcher, &PostWatcher::changed, this, &PostFeed::folderChanged);
+    ConnectGuarded(m_platform, m_watcher, &PostWatcher::changed, this, &PostFeed::folderChanged);
 }
 
 void PostFeed::loadStart()

@@ -193,17 +193,17 @@ TFrm_Viewer::TFrm_Viewer(Platform platform, std::function<QString()> postDir, QW
     m_dateEditTo->setDate(today);
     showCount();
 
-    connectGuarded(m_platform, m_dateEditFrom, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
-    connectGuarded(m_platform, m_dateEditTo, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
-    connectGuarded(m_platform, m_btnAllDays, &QPushButton::clicked, this, &TFrm_Viewer::Btn_AllDaysClick);
-    connectGuarded(m_platform, m_editFilter, &QLineEdit::textChanged, this, &TFrm_Viewer::Edit_FilterChange);
-    connectGuarded(m_platform, m_btnOpt, &QPushButton::clicked, this, &TFrm_Viewer::Btn_OptClick);
-    connectGuarded(m_platform, itmCopy, &QAction::triggered, this, &TFrm_Viewer::Itm_CopyClick);
+    ConnectGuarded(m_platform, m_dateEditFrom, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
+    ConnectGuarded(m_platform, m_dateEditTo, &QDateEdit::dateChanged, this, &TFrm_Viewer::DateEdit_FromChange);
+    ConnectGuarded(m_platform, m_btnAllDays, &QPushButton::clicked, this, &TFrm_Viewer::Btn_AllDaysClick);
+    ConnectGuarded(m_platform, m_editFilter, &QLineEdit::textChanged, this, &TFrm_Viewer::Edit_FilterChange);
+    ConnectGuarded(m_platform, m_btnOpt, &QPushButton::clicked, this, &TFrm_Viewer::Btn_OptClick);
+    ConnectGuarded(m_platform, itmCopy, &QAction::triggered, this, &TFrm_Viewer::Itm_CopyClick);
     // A click is enough on either; Enter activates.
-    connectGuarded(m_platform, m_lstTags, &QListWidget::itemClicked, this, &TFrm_Viewer::Lst_TagsActivate);
-    connectGuarded(m_platform, m_lstTags, &QListWidget::itemActivated, this, &TFrm_Viewer::Lst_TagsActivate);
-    connectGuarded(m_platform, m_calHeat, &QTableView::clicked, this, &TFrm_Viewer::Cal_HeatActivate);
-    connectGuarded(m_platform, m_calHeat, &QTableView::activated, this, &TFrm_Viewer::Cal_HeatActivate);
+    ConnectGuarded(m_platform, m_lstTags, &QListWidget::itemClicked, this, &TFrm_Viewer::Lst_TagsActivate);
+    ConnectGuarded(m_platform, m_lstTags, &QListWidget::itemActivated, this, &TFrm_Viewer::Lst_TagsActivate);
+    ConnectGuarded(m_platform, m_calHeat, &QTableView::clicked, this, &TFrm_Viewer::Cal_HeatActivate);
+    ConnectGuarded(m_platform, m_calHeat, &QTableView::activated, this, &TFrm_Viewer::Cal_HeatActivate);
 }
 
 void TFrm_Viewer::SearchAll(const QString &text)

@@ -34,7 +34,7 @@ void tst_Japanese::initTestCase()
 {
     // Whatever the test's environment says, as the program does at start.
     QLocale::setDefault(QLocale::c());
-    m_translated = installJapanese(*qApp);
+    m_translated = InstallJapanese(*qApp);
 }
 
 void tst_Japanese::qtButtons_speakJapanese()

@@ -151,7 +151,8 @@ void tst_EditAtClose::signal_keepsEditAside()
     QFETCH(int, signalNumber);
     TFrm_Main &window = showWindow();
     editWith(QStringLiteral("kept, \"aside\"\n"));
-    const QuitSignals quitSignals(&window);
+    const QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::endRequested, &window, &TFrm_Main::endUnasked);
 
     QCOMPARE(::raise(signalNumber), 0);
 

@@ -7,8 +7,8 @@
 #include "composer.h"
 #include "errors.h"
 #include "handoverclient.h"
-#include "instanceserver.h"
 #include "settings.h"
+#include "shell.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -81,7 +81,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QTemporaryDir m_runtime;
     TestPlatform m_platform;
-    std::unique_ptr<TFrm_Main> m_window;
+    std::unique_ptr<Shell> m_shell;
+    TFrm_Main *m_window = nullptr;
     QList<QProcess *> m_processes;
 };
 
@@ -113,18 +114,19 @@ void tst_Handover::cleanup()
         delete process;
     }
     m_processes.clear();
-    m_window.reset();
+    m_shell.reset();
+    m_window = nullptr;
     m_dir.reset();
 }
 
-// The running copy: a window of this process, listening as the program does.
+// The running copy: a window of this process, listening once it is painted, as the program does.
 void tst_Handover::startWindow()
 {
-    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
-    QString error;
-    QVERIFY2((new InstanceServer(m_window.get()))->listen(name(), &error), qPrintable(error));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_shell = std::make_unique<Shell>(m_platform.make(m_dir->path()));
+    m_window = &m_shell->window();
+    m_shell->start(name());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTRY_VERIFY(HandoverClient().connectTo(name()));
 }
 
 QProcess *tst_Handover::start(const QStringList &arguments, const QByteArray &input)

@@ -2,6 +2,7 @@
 #include "F_Main.h"
 #include "quitsignals.h"
 #include "settings.h"
+#include "shell.h"
 #include "store.h"
 #include "testplatform.h"
 
@@ -35,11 +36,12 @@ void tst_QuitSignals::signal_closesWindowAndWritesDraft()
     QFETCH(int, signalNumber);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    TFrm_Main window(TestPlatform().make(dir.path()));
-    window.show();
+    // The running copy catches them.
+    Shell shell(TestPlatform().make(dir.path()));
+    shell.start();
+    TFrm_Main &window = shell.window();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.findChild<QPlainTextEdit *>(QStringLiteral("Memo_Post"))->setPlainText(QStringLiteral("下書き\n, \"2\""));
-    const QuitSignals quitSignals(&window);
 
     QCOMPARE(::raise(signalNumber), 0);
 
@@ -50,13 +52,12 @@ void tst_QuitSignals::signal_closesWindowAndWritesDraft()
 
 void tst_QuitSignals::destroyed_restoresFormerHandling()
 {
-    QWidget window;
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     struct sigaction before = {};
     QCOMPARE(::sigaction(SIGHUP, &ignore, &before), 0);
     {
-        const QuitSignals quitSignals(&window);
+        const QuitSignals quitSignals;
         struct sigaction during = {};
         QCOMPARE(::sigaction(SIGHUP, nullptr, &during), 0);
         QVERIFY(during.sa_handler != SIG_IGN);

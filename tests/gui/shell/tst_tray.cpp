@@ -2,6 +2,7 @@
 // box; every close the program asks for ends it and writes the settings.
 #include "F_Main.h"
 #include "settings.h"
+#include "shell.h"
 #include "store.h"
 #include "testutil.h"
 #include "windowfixture.h"
@@ -26,7 +27,11 @@ class tst_Tray : public QObject, protected WindowFixture
 private slots:
     void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
     void init() { QVERIFY(newFolder()); }
-    void cleanup() { closeAll(); }
+    void cleanup()
+    {
+        m_shell.reset();
+        closeAll();
+    }
 
     void noTray_noIconNoItem_closeBoxEnds();
     void closeBox_hidesOnlyIntoTray_data();
@@ -40,18 +45,25 @@ private slots:
     void setting_readFromFile();
 
 private:
-    TFrm_Main &startWithTray(bool tray);
+    // The running copy, its window shown and painted, after which its tray comes.
+    bool startWithTray(bool tray);
+    TFrm_Main *window() const { return &m_shell->window(); }
     // A close as the window system sends it for the close box. Returns whether it was accepted.
     bool clickCloseBox();
-    QAction *item() const { return m_window->findChild<QAction *>(u"Itm_CloseToTray"_s); }
-    QSystemTrayIcon *icon() const { return m_window->findChild<QSystemTrayIcon *>(u"Tray"_s); }
+    QAction *item() const { return window()->findChild<QAction *>(u"Itm_CloseToTray"_s); }
+    QSystemTrayIcon *icon() const { return m_shell->findChild<QSystemTrayIcon *>(u"Tray"_s); }
     QAction *trayAction(const QString &name) const { return icon()->contextMenu()->findChild<QAction *>(name); }
+
+    std::unique_ptr<Shell> m_shell;
 };
 
-TFrm_Main &tst_Tray::startWithTray(bool tray)
+bool tst_Tray::startWithTray(bool tray)
 {
     m_platform.record->trayAvailable = tray;
-    return showWindow();
+    m_shell = std::make_unique<Shell>(m_platform.make(m_dir->path()));
+    QSignalSpy painted(window(), &TFrm_Main::firstPainted);
+    m_shell->start();
+    return QTest::qWaitForWindowExposed(window()) && QTest::qWaitFor([&painted] { return !painted.isEmpty(); });
 }
 
 bool tst_Tray::clickCloseBox()
@@ -59,17 +71,17 @@ bool tst_Tray::clickCloseBox()
     QCloseEvent event;
     QSpontaneKeyEvent::setSpontaneous(&event);
     // notify, as sendEvent would take the mark away again.
-    QApplication::instance()->notify(m_window.get(), &event);
+    QApplication::instance()->notify(window(), &event);
     return event.isAccepted();
 }
 
 void tst_Tray::noTray_noIconNoItem_closeBoxEnds()
 {
-    startWithTray(false);
+    QVERIFY(startWithTray(false));
     QVERIFY(!icon());
     QCOMPARE(item()->associatedObjects(), QObjectList()); // on no menu
     item()->setChecked(true);
-    QSignalSpy ended(m_window.get(), &TFrm_Main::ended);
+    QSignalSpy ended(window(), &TFrm_Main::ended);
 
     QVERIFY(clickCloseBox());
 
@@ -92,19 +104,19 @@ void tst_Tray::closeBox_hidesOnlyIntoTray()
     QFETCH(bool, closeToTray);
     QFETCH(bool, trayStillThere);
     QFETCH(bool, hidden);
-    startWithTray(true);
-    QVERIFY(icon());
-    QVERIFY(m_window->findChild<QMenu *>(u"Menu_Setting"_s)->actions().contains(item()));
+    QVERIFY(startWithTray(true));
+    QTRY_VERIFY(icon());
+    QVERIFY(window()->findChild<QMenu *>(u"Menu_Setting"_s)->actions().contains(item()));
     QVERIFY(!item()->isChecked());
     if (closeToTray)
         item()->trigger();
     m_platform.record->trayAvailable = trayStillThere;
-    QSignalSpy ended(m_window.get(), &TFrm_Main::ended);
+    QSignalSpy ended(window(), &TFrm_Main::ended);
 
     QCOMPARE(clickCloseBox(), !hidden);
 
     // An accepted close leaves the hiding to the window system; an ignored one hid the window.
-    QCOMPARE(m_window->isVisible(), !hidden);
+    QCOMPARE(window()->isVisible(), !hidden);
     QCOMPARE(ended.size(), hidden ? 0 : 1);
     // Hidden, the program goes on and writes its settings when it really ends.
     QCOMPARE(QFileInfo::exists(iniPath()), !hidden);
@@ -123,15 +135,15 @@ void tst_Tray::programClose_alwaysEnds()
 {
     QFETCH(QString, how);
     QFETCH(bool, hiddenFirst);
-    startWithTray(true);
+    QVERIFY(startWithTray(true));
     item()->trigger();
-    m_window->findChild<QPlainTextEdit *>(u"Memo_Post"_s)->setPlainText(u"下書き"_s);
+    window()->findChild<QPlainTextEdit *>(u"Memo_Post"_s)->setPlainText(u"下書き"_s);
     if (hiddenFirst)
         QVERIFY(!clickCloseBox());
-    QSignalSpy ended(m_window.get(), &TFrm_Main::ended);
+    QSignalSpy ended(window(), &TFrm_Main::ended);
 
     if (how == u"Ctrl+Q")
-        QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_Q, Qt::ControlModifier);
     else
         trayAction(u"Itm_TrayQuit"_s)->trigger();
 
@@ -144,33 +156,33 @@ void tst_Tray::programClose_alwaysEnds()
 
 void tst_Tray::iconClick_togglesWindow()
 {
-    startWithTray(true);
-    m_window->activateWindow();
-    QTRY_VERIFY(m_window->isActiveWindow());
+    QVERIFY(startWithTray(true));
+    window()->activateWindow();
+    QTRY_VERIFY(window()->isActiveWindow());
 
     emit icon()->activated(QSystemTrayIcon::Trigger);
-    QVERIFY(!m_window->isVisible());
+    QVERIFY(!window()->isVisible());
     // Only a plain click toggles; the context menu opens on its own.
     emit icon()->activated(QSystemTrayIcon::Context);
-    QVERIFY(!m_window->isVisible());
+    QVERIFY(!window()->isVisible());
     emit icon()->activated(QSystemTrayIcon::Trigger);
-    QVERIFY(m_window->isVisible());
+    QVERIFY(window()->isVisible());
 }
 
 void tst_Tray::newNote_showsWindowWithMemoFocused()
 {
-    startWithTray(true);
+    QVERIFY(startWithTray(true));
     QCOMPARE(icon()->contextMenu()->actions().size(), 4); // with a separator before 終了
     QCOMPARE(trayAction(u"Itm_TrayNew"_s)->text(), u"新しいメモ"_s);
     QCOMPARE(trayAction(u"Itm_TrayViewer"_s)->text(), u"ビューワー"_s);
     QCOMPARE(trayAction(u"Itm_TrayQuit"_s)->text(), u"終了"_s);
-    m_window->findChild<QWidget *>(u"Btn_Post"_s)->setFocus();
-    m_window->hide();
+    window()->findChild<QWidget *>(u"Btn_Post"_s)->setFocus();
+    window()->hide();
 
     trayAction(u"Itm_TrayNew"_s)->trigger();
 
-    QVERIFY(m_window->isVisible());
-    QCOMPARE(m_window->focusWidget(), m_window->findChild<QWidget *>(u"Memo_Post"_s));
+    QVERIFY(window()->isVisible());
+    QCOMPARE(window()->focusWidget(), window()->findChild<QWidget *>(u"Memo_Post"_s));
 }
 
 void tst_Tray::trayWhileViewerOpen_data()
@@ -190,35 +202,35 @@ void tst_Tray::trayWhileViewerOpen()
 {
     QFETCH(QString, item);
     QFETCH(bool, viewerOpen);
-    startWithTray(true);
-    m_window->findChild<QWidget *>(u"Btn_Post"_s)->setFocus();
+    QVERIFY(startWithTray(true));
+    window()->findChild<QWidget *>(u"Btn_Post"_s)->setFocus();
     Qt::WindowModality modality = Qt::NonModal;
     bool openAfter = false;
-    QTimer::singleShot(0, m_window.get(), [&] {
-        auto *viewer = m_window->findChild<QDialog *>(u"Frm_Viewer"_s);
+    QTimer::singleShot(0, window(), [&] {
+        auto *viewer = window()->findChild<QDialog *>(u"Frm_Viewer"_s);
         modality = viewer->windowModality();
         trayAction(item)->trigger();
         openAfter = viewer->isVisible();
         viewer->reject();
     });
-    m_window->findChild<QAction *>(u"Menu_Viewer"_s)->trigger();
+    window()->findChild<QAction *>(u"Menu_Viewer"_s)->trigger();
 
     QCOMPARE(modality, Qt::WindowModal);
     QCOMPARE(openAfter, viewerOpen);
-    QTEST(m_window->isVisible(), "windowShown");
-    QTEST(m_window->focusWidget() == m_window->findChild<QWidget *>(u"Memo_Post"_s), "memoFocused");
+    QTEST(window()->isVisible(), "windowShown");
+    QTEST(window()->focusWidget() == window()->findChild<QWidget *>(u"Memo_Post"_s), "memoFocused");
     QTEST(QFile::exists(iniPath()), "settingsWritten");
 }
 
 void tst_Tray::setting_readFromFile()
 {
     testutil::writeBytes(iniPath(), "[Content]\r\nCloseToTray=1\r\n");
-    startWithTray(true);
+    QVERIFY(startWithTray(true));
     QVERIFY(item()->isChecked());
     QCOMPARE(item()->text(), u"閉じるときトレイに格納"_s);
 
     QVERIFY(!clickCloseBox());
-    QVERIFY(!m_window->isVisible());
+    QVERIFY(!window()->isVisible());
 }
 
 QTEST_MAIN(tst_Tray)

@@ -4,6 +4,7 @@
 #include "F_Main.h"
 #include "postcard.h"
 #include "settings.h"
+#include "shell.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -251,8 +252,11 @@ void tst_Accessibility::controls_haveNames()
 void tst_Accessibility::trayMenu_itemsNamed()
 {
     m_platform.record->trayAvailable = true;
-    showWindow();
-    QMenu *menu = child<QSystemTrayIcon>("Tray")->contextMenu();
+    // The tray belongs to the running copy and comes after the window's first paint.
+    Shell shell(m_platform.make(m_dir->path()));
+    shell.start();
+    QTRY_VERIFY(shell.findChild<QSystemTrayIcon *>(QStringLiteral("Tray")));
+    QMenu *menu = shell.findChild<QSystemTrayIcon *>(QStringLiteral("Tray"))->contextMenu();
     QCOMPARE(childNames(accessible(menu)), QStringList({"新しいメモ", "ビューワー", "", "終了"}));
 }
 
