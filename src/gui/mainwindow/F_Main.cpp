@@ -205,8 +205,10 @@ QString TFrm_Main::postLines(const QStringList &lines)
 QString TFrm_Main::writePost(const QStringList &lines)
 {
     // A shown card's second is taken too, even when its file is gone.
-    return composer::MakePost(m_feed->postDir(), lines, m_platform.now, m_platform.sleep,
-                              [this](const QString &id) { return m_timeline->card(id) != nullptr; });
+    const QString postFile = composer::MakePost(m_feed->postDir(), lines, m_platform.now, m_platform.sleep,
+                                                [this](const QString &id) { return m_timeline->card(id) != nullptr; });
+    m_feed->wrote(postFile);
+    return postFile;
 }
 
 // A post folder the user chose that is not there may be on a drive that is not mounted: making
@@ -226,12 +228,18 @@ bool TFrm_Main::mayPostToFolder()
                           {QStringLiteral("作成する"), QStringLiteral("キャンセル")}, 1) == 0;
 }
 
+// A missing post folder goes before the edit's notice: posts cannot be saved there.
 void TFrm_Main::updateNotice()
 {
     const bool missing = postDirMissing();
-    m_lblNotice->setText(missing ? QStringLiteral("フォルダ %1 が見つかりません。").arg(m_feed->postDir()) : QString());
+    QString text;
+    if (missing)
+        text = QStringLiteral("フォルダ %1 が見つかりません。").arg(m_feed->postDir());
+    else if (m_editFromNewerText)
+        text = QStringLiteral("このポストは他で変更されました。最新の内容で編集します。");
+    m_lblNotice->setText(text);
     m_lblNotice->setToolTip(missing ? m_feed->postDir() : QString());
-    m_lblNotice->setVisible(missing);
+    m_lblNotice->setVisible(!text.isEmpty());
 }
 
 void TFrm_Main::showNewPost(const QString &postFile, const QStringList &lines)
@@ -334,6 +342,15 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
     Guarded(m_platform, [this] { FormClose(); });
     QMainWindow::closeEvent(event);
     emit ended();
+}
+
+// Coming back to the window, the user sees the posts as their files are now, also where no
+// change is told (a folder nobody watches).
+bool TFrm_Main::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_feed->checkNow();
+    return QMainWindow::event(event);
 }
 
 void TFrm_Main::FormClose()

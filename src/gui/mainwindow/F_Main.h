@@ -66,6 +66,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -134,6 +135,8 @@ private:
     WindowPlacement *m_placement = nullptr;
     DraftAutosave *m_autosave = nullptr;
     bool m_endingUnasked = false;
+    // The edit in progress started from a text another program wrote after the card showed it.
+    bool m_editFromNewerText = false;
 
     // The design's components: the menu items.
     QAction *m_itmAlwaysTop = nullptr;

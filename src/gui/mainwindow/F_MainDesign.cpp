@@ -30,8 +30,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -266,7 +267,16 @@ void TFrm_Main::setupTimeline()
     m_feed = new PostFeed(m_timeline, m_platform, this);
     m_editor = new PostEditor(
         m_timeline, m_feed, m_platform, [this](const QStringList &lines) { return writePost(lines); }, this);
-    connect(m_editor, &PostEditor::editingChanged, m_pnlTop, [this](bool editing) { m_pnlTop->setEnabled(!editing); });
+    connect(m_editor, &PostEditor::editingChanged, m_pnlTop, [this](bool editing) {
+        m_pnlTop->setEnabled(!editing);
+        if (!editing && std::exchange(m_editFromNewerText, false))
+            updateNotice();
+    });
+    connect(m_editor, &PostEditor::startedFromNewerText, this, [this] {
+        m_editFromNewerText = true;
+        updateNotice();
+    });
+    connect(m_feed, &PostFeed::postDirBack, this, &TFrm_Main::updateNotice);
     connectGuarded(m_platform, m_editor, &PostEditor::postedAsNew, this, &TFrm_Main::showNewPost);
     connect(m_itmDelCheck, &QAction::toggled, m_editor, &PostEditor::setConfirmDelete);
 }

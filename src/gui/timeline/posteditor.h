@@ -1,5 +1,5 @@
-// What edit and delete do to the file behind a card: the file's bytes when an edit begins, the
-// save with its question when another program changed the file meanwhile, cancel, the edit kept
+// What edit and delete do to the file behind a card: the card brought up to date when an edit
+// begins, the save with its question when another program changed the file meanwhile, cancel, the edit kept
 // aside when nobody can be asked and offered again at the next start, the edit's autosave, and
 // the delete with its question, which ends when the card has shrunk away. The card actions are
 // the widgets; this is the writing back.
@@ -61,6 +61,9 @@ public:
 
 signals:
     void editingChanged(bool editing);
+    // The card was behind its file when the edit began: it shows the file now, and the edit
+    // starts from that text.
+    void startedFromNewerText();
     // The edit was saved as a post of its own, written to postFile; its card is to be shown.
     void postedAsNew(const QString &postFile, const QStringList &lines);
 
@@ -70,7 +73,7 @@ private:
     void saveEdit(PostCard *card);
     void saveAsNewPost(PostCard *card);
     void leaveEditMode();
-    bool changedSinceEditBegan(const PostCard *card) const;
+    bool changedSince(const PostCard *card, const QByteArray &shown) const;
     bool changedSinceShown(const PostCard *card) const;
     QString settingsPath() const;
 
@@ -80,7 +83,5 @@ private:
     std::function<QString(const QStringList &)> m_writeNewPost;
     DraftAutosave *m_autosave;
     bool m_confirmDelete = true;
-    // The edited post file's bytes when editing began; nothing when it could not be read.
-    std::optional<QByteArray> m_editBytes;
     std::optional<KeptEdit> m_kept;
 };
