@@ -1,7 +1,7 @@
 // What edit and delete do to the file behind a card: the card brought up to date when an edit
-// begins, the save with its question when another program changed the file meanwhile, cancel, the edit kept
-// aside when nobody can be asked and offered again at the next start, the edit's autosave, and
-// the delete with its question, which ends when the card has shrunk away. The card actions are
+// begins, the save with its question when another program changed the file meanwhile, cancel,
+// the edit kept aside when nobody can be asked and offered again at the next start, the edit's
+// autosave, and the delete with its question, which ends when the card has shrunk away. The card actions are
 // the widgets; this is the writing back.
 #pragma once
 
