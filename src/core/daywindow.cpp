@@ -36,22 +36,6 @@ QString originalOf(const QString &file, const QHash<QString, QString> &listed)
 
 } // namespace
 
-QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool append)
-{
-    // 64-bit, so that extreme settings cannot overflow the arithmetic.
-    const qint64 n = folderCount;
-    const qint64 first = (!append && n > dayWindow) ? n - 1 - dayWindow : 0;
-    QList<int> steps;
-    for (qint64 age = loadedDays; age <= dayWindow; ++age) {
-        if (age >= n) {
-            steps.append(-1);
-            break;
-        }
-        steps.append(int(append ? n - 1 - age : first + age));
-    }
-    return steps;
-}
-
 qint32 Widened(qint32 dayWindow)
 {
     return qint32(std::min<qint64>(qint64(dayWindow) + 10, std::numeric_limits<qint32>::max()));

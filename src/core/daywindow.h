@@ -8,13 +8,6 @@
 
 namespace daywindow {
 
-// The steps of one load over a listing of folderCount folders, oldest first. Each step is the
-// index of the folder it loads, or -1 for the step that finds no folder left and ends the
-// load. Every step, -1 included, counts one in LoadedDays.
-// The initial load (append false) walks the newest dayWindow + 1 folders from the oldest of
-// them to the newest; an append walks the ages loadedDays … dayWindow from newest to oldest.
-QList<int> LoadSteps(int folderCount, qint32 dayWindow, qint32 loadedDays, bool append);
-
 // The day window after a click of the load-more button: ten days wider, but never past the
 // largest window, so that a hand-written ForDays near the top of the range cannot wrap around.
 qint32 Widened(qint32 dayWindow);
@@ -36,8 +29,7 @@ public:
     // one up, including arrivals between and above the loaded days. With nothing shown yet, what
     // a start with the day window shows.
     QStringList shown(const QStringList &listing, qint32 dayWindow);
-    // The folders shown, plus one for every load that found fewer folders than it wanted: the
-    // count that the steps of LoadSteps make.
+    // The folders shown, plus one for every load that found fewer folders than it wanted.
     qint32 loadedDays(const QStringList &listing) const;
 
 private:

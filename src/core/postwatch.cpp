@@ -69,23 +69,6 @@ Changes Diff(const Stamps &before, const Stamps &after)
     return changes;
 }
 
-QStringList NewNewestDays(const QStringList &listing, const QSet<QString> &listedBefore, const QSet<QString> &loaded)
-{
-    qsizetype first = 0;
-    for (qsizetype i = listing.size() - 1; i >= 0; --i) {
-        if (loaded.contains(listing.at(i))) {
-            first = i + 1;
-            break;
-        }
-    }
-    QStringList days;
-    for (qsizetype i = first; i < listing.size(); ++i) {
-        if (!listedBefore.contains(listing.at(i)))
-            days.append(listing.at(i));
-    }
-    return days;
-}
-
 std::optional<QByteArray> BytesIfAny(const QString &path, qint64 maxBytes)
 {
     try {

@@ -44,10 +44,6 @@ struct Changes
 };
 Changes Diff(const Stamps &before, const Stamps &after);
 
-// The day folders of a new listing (oldest first) that have come newer than every loaded one:
-// not listed before, not loaded, and after the newest loaded folder. Oldest first.
-QStringList NewNewestDays(const QStringList &listing, const QSet<QString> &listedBefore, const QSet<QString> &loaded);
-
 // A file's bytes, or nothing when it cannot be read (gone, for one).
 std::optional<QByteArray> BytesIfAny(const QString &path, qint64 maxBytes);
 

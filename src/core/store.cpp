@@ -54,15 +54,6 @@ PostDirState postDirState(const QString &postDir)
     return {true, S_ISDIR(st.st_mode) ? QString() : QString::fromUtf16(errors::NotAFolder)};
 }
 
-QByteArray postBytes(const QString &postFile, const QStringList &lines)
-{
-    QByteArray bytes = ansi::EncodeWithMark(lines.join(QStringLiteral("\r\n")));
-    // A post the reader would refuse is not written: the text stays where it was typed.
-    if (bytes.size() > MaxPostFileBytes)
-        throw NobriskError(errors::CreateMessage(postFile, errors::TooLarge(MaxPostFileBytes)));
-    return bytes;
-}
-
 QString decodePost(const QByteArray &bytes)
 {
     if (const std::optional<QString> text = bytemark::DecodeMarked(bytes))
@@ -242,22 +233,36 @@ void EnsureDayFolder(const QString &postDir, const QString &postId)
 
 void WritePost(const QString &postFile, const QStringList &lines)
 {
-    WriteFileAtomically(postFile, postBytes(postFile, lines));
+    WriteFileAtomically(postFile, PostBytesOf(postFile, lines));
+}
+
+QByteArray PostBytesOf(const QString &postFile, const QStringList &lines)
+{
+    QByteArray bytes = ansi::EncodeWithMark(lines.join(QStringLiteral("\r\n")));
+    // A post the reader would refuse is not written: the text stays where it was typed.
+    if (bytes.size() > MaxPostFileBytes)
+        throw NobriskError(errors::CreateMessage(postFile, errors::TooLarge(MaxPostFileBytes)));
+    return bytes;
 }
 
 bool CreatePost(const QString &postFile, const QStringList &lines)
 {
-    return CreateNewFile(postFile, postBytes(postFile, lines));
+    return CreateNewFile(postFile, PostBytesOf(postFile, lines));
 }
 
 QString ReadPostText(const QString &postFile)
 {
-    return postText(decodePost(ReadWholeFile(postFile, MaxPostFileBytes)));
+    return PostTextOf(ReadWholeFile(postFile, MaxPostFileBytes));
 }
 
 QString PostTextOf(const QStringList &lines)
 {
     return postText(writtenText(lines));
+}
+
+QString PostTextOf(const QByteArray &bytes)
+{
+    return postText(decodePost(bytes));
 }
 
 QStringList ReadPostLines(const QString &postFile)

@@ -19,12 +19,16 @@ QString DayFolderOf(const QString &postDir, const QString &postId);
 QString PostFileOf(const QString &postDir, const QString &postId);
 void EnsureDayFolder(const QString &postDir, const QString &postId);
 void WritePost(const QString &postFile, const QStringList &lines);
+// The bytes WritePost writes for these lines; fails as it does for a post too large.
+QByteArray PostBytesOf(const QString &postFile, const QStringList &lines);
 // WritePost for a new post: false, writing nothing, when a file of that name exists, also one
 // that another program makes at the same moment.
 bool CreatePost(const QString &postFile, const QStringList &lines);
 QString ReadPostText(const QString &postFile);
 // What ReadPostText gives for a post file written with these lines, without reading it back.
 QString PostTextOf(const QStringList &lines);
+// What ReadPostText gives for a post file that holds these bytes.
+QString PostTextOf(const QByteArray &bytes);
 QStringList ReadPostLines(const QString &postFile);
 QStringList DecodePostLines(const QByteArray &bytes); // the lines of a post file's bytes
 void DeletePost(const QString &postDir, const QString &postId);

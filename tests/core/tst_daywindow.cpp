@@ -43,8 +43,6 @@ class tst_DayWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void loadSteps_data();
-    void loadSteps();
     void dayRange_startAndClicks_data();
     void dayRange_startAndClicks();
     void dayRange_arrivalsBelowBetweenAbove();
@@ -55,58 +53,6 @@ private slots:
     void conflictingCopies_data();
     void conflictingCopies();
 };
-
-void tst_DayWindow::loadSteps_data()
-{
-    QTest::addColumn<int>("folders");
-    QTest::addColumn<int>("dayWindow");
-    QTest::addColumn<int>("loadedDays");
-    QTest::addColumn<bool>("append");
-    QTest::addColumn<QList<int>>("steps");
-    QTest::addColumn<int>("loadedDaysAfter");
-
-    // ForDays 10: the initial load, then the first click (DayWindow 20).
-    QTest::newRow("0 folders, initial") << 0 << 10 << 0 << false << QList<int>{-1} << 1;
-    QTest::newRow("0 folders, click") << 0 << 20 << 1 << true << QList<int>{-1} << 2;
-    QTest::newRow("5 folders, initial") << 5 << 10 << 0 << false << QList<int>{0, 1, 2, 3, 4, -1} << 6;
-    QTest::newRow("5 folders, click") << 5 << 20 << 6 << true << QList<int>{-1} << 7;
-    QTest::newRow("10 folders, initial") << 10 << 10 << 0 << false << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1}
-                                         << 11;
-    QTest::newRow("10 folders, click") << 10 << 20 << 11 << true << QList<int>{-1} << 12;
-    QTest::newRow("11 folders, initial") << 11 << 10 << 0 << false << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
-                                         << 11;
-    QTest::newRow("11 folders, click") << 11 << 20 << 11 << true << QList<int>{-1} << 12;
-    QTest::newRow("25 folders, initial") << 25 << 10 << 0 << false
-                                         << QList<int>{14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24} << 11;
-    QTest::newRow("25 folders, first click")
-        << 25 << 20 << 11 << true << QList<int>{13, 12, 11, 10, 9, 8, 7, 6, 5, 4} << 21;
-    QTest::newRow("25 folders, second click") << 25 << 30 << 21 << true << QList<int>{3, 2, 1, 0, -1} << 26;
-    QTest::newRow("after two clicks, a reload")
-        << 40 << 30 << 0 << false << QList<int>{9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                                                25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}
-        << 31;
-    QTest::newRow("ForDays 0") << 5 << 0 << 0 << false << QList<int>{4} << 1;
-    QTest::newRow("ForDays negative") << 5 << -3 << 0 << false << QList<int>{} << 0;
-    QTest::newRow("negative, raised to 7 by a click") << 5 << 7 << 0 << true << QList<int>{4, 3, 2, 1, 0, -1} << 6;
-    QTest::newRow("extreme window") << 2 << std::numeric_limits<qint32>::max() << 0 << false << QList<int>{0, 1, -1}
-                                    << 3;
-    QTest::newRow("extreme negative window")
-        << 2 << std::numeric_limits<qint32>::min() << 0 << false << QList<int>{} << 0;
-}
-
-void tst_DayWindow::loadSteps()
-{
-    QFETCH(int, folders);
-    QFETCH(int, dayWindow);
-    QFETCH(int, loadedDays);
-    QFETCH(bool, append);
-    QFETCH(QList<int>, steps);
-    QFETCH(int, loadedDaysAfter);
-
-    const QList<int> actual = daywindow::LoadSteps(folders, dayWindow, loadedDays, append);
-    QCOMPARE(actual, steps);
-    QCOMPARE(loadedDays + int(actual.size()), loadedDaysAfter);
-}
 
 void tst_DayWindow::dayRange_startAndClicks_data()
 {
@@ -128,7 +74,7 @@ void tst_DayWindow::dayRange_startAndClicks_data()
 }
 
 // Every click adds the next older folders below the oldest shown, newest first, as the day
-// window grew; LoadedDays counts as the steps of LoadSteps do.
+// window grew; LoadedDays counts every folder shown and every load that ran out of folders.
 void tst_DayWindow::dayRange_startAndClicks()
 {
     QFETCH(int, folders);

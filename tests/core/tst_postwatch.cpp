@@ -23,8 +23,6 @@ private slots:
     void diff();
     void restamp_data();
     void restamp();
-    void newNewestDays_data();
-    void newNewestDays();
     void engineCopy_isLeftOutAndReported();
 };
 
@@ -142,40 +140,6 @@ void tst_PostWatch::restamp()
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         QCOMPARE(it.value(), restamped.contains(it.key()) ? real.value(it.key()) : madeUp);
     QCOMPARE(real.value(QStringLiteral("a.txt")).size, 5);
-}
-
-void tst_PostWatch::newNewestDays_data()
-{
-    QTest::addColumn<QStringList>("listing");
-    QTest::addColumn<QStringList>("before");
-    QTest::addColumn<QStringList>("loaded");
-    QTest::addColumn<QStringList>("days");
-
-    QTest::newRow("a new newest day") << QStringList{"1", "2", "3"} << QStringList{"1", "2"} << QStringList{"1", "2"}
-                                      << QStringList{"3"};
-    QTest::newRow("two, oldest first") << QStringList{"1", "2", "3", "4"} << QStringList{"1", "2"} << QStringList{"2"}
-                                       << QStringList{"3", "4"};
-    QTest::newRow("an older day is no new newest")
-        << QStringList{"0", "1", "2"} << QStringList{"1", "2"} << QStringList{"1", "2"} << QStringList{};
-    QTest::newRow("between loaded days") << QStringList{"1", "15", "2"} << QStringList{"1", "2"}
-                                         << QStringList{"1", "2"} << QStringList{};
-    QTest::newRow("newer than a listed day not loaded")
-        << QStringList{"1", "2", "3"} << QStringList{"1", "2"} << QStringList{"1"} << QStringList{"3"};
-    QTest::newRow("nothing loaded: the first day")
-        << QStringList{"1"} << QStringList{} << QStringList{} << QStringList{"1"};
-    QTest::newRow("nothing new") << QStringList{"1", "2"} << QStringList{"1", "2"} << QStringList{"1", "2"}
-                                 << QStringList{};
-}
-
-void tst_PostWatch::newNewestDays()
-{
-    QFETCH(QStringList, listing);
-    QFETCH(QStringList, before);
-    QFETCH(QStringList, loaded);
-    QFETCH(QStringList, days);
-    QCOMPARE(postwatch::NewNewestDays(listing, QSet<QString>(before.cbegin(), before.cend()),
-                                      QSet<QString>(loaded.cbegin(), loaded.cend())),
-             days);
 }
 
 // An engine's copy of a post file whose name is not its ID's (an upper-case extension) is a copy

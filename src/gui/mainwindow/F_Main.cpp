@@ -278,6 +278,15 @@ void TFrm_Main::closeEvent(QCloseEvent *event)
     emit ended();
 }
 
+// Coming back to the window, the user sees the posts as their files are now, also where no
+// change is told (a folder nobody watches).
+bool TFrm_Main::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_feed->checkNow();
+    return QMainWindow::event(event);
+}
+
 void TFrm_Main::FormClose()
 {
     m_pnlTop->stopAutosave();

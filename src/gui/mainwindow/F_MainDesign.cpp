@@ -141,7 +141,13 @@ void TFrm_Main::setupTimeline()
     m_maker = new PostMaker(m_platform, m_feed, m_timeline, this);
     m_editor = new PostEditor(
         m_timeline, m_feed, m_platform, [this](const QStringList &lines) { return m_maker->write(lines); }, this);
-    connect(m_editor, &PostEditor::editingChanged, m_pnlTop, [this](bool editing) { m_pnlTop->setEnabled(!editing); });
+    connect(m_editor, &PostEditor::editingChanged, m_pnlTop, [this](bool editing) {
+        m_pnlTop->setEnabled(!editing);
+        if (!editing)
+            m_maker->setEditFromNewerText(false);
+    });
+    connect(m_editor, &PostEditor::startedFromNewerText, m_maker, [this] { m_maker->setEditFromNewerText(true); });
+    connect(m_feed, &PostFeed::postDirBack, m_maker, &PostMaker::updateNotice);
     ConnectGuarded(m_platform, m_editor, &PostEditor::postedAsNew, m_maker, &PostMaker::showNew);
     connect(m_menu->delCheck(), &QAction::toggled, m_editor, &PostEditor::setConfirmDelete);
 }

@@ -43,8 +43,10 @@ QString PostMaker::postLines(const QStringList &lines)
 QString PostMaker::write(const QStringList &lines)
 {
     // A shown card's second is taken too, even when its file is gone.
-    return composer::MakePost(m_feed->postDir(), lines, m_platform.now, m_platform.sleep,
-                              [this](const QString &id) { return m_timeline->card(id) != nullptr; });
+    const QString postFile = composer::MakePost(m_feed->postDir(), lines, m_platform.now, m_platform.sleep,
+                                                [this](const QString &id) { return m_timeline->card(id) != nullptr; });
+    m_feed->wrote(postFile);
+    return postFile;
 }
 
 // A post folder the user chose that is not there may be on a drive that is not mounted: making
@@ -64,12 +66,24 @@ bool PostMaker::mayPostToFolder()
                           {QStringLiteral("作成する"), QStringLiteral("キャンセル")}, 1) == 0;
 }
 
+void PostMaker::setEditFromNewerText(bool newer)
+{
+    m_editFromNewerText = newer;
+    updateNotice();
+}
+
+// A missing post folder goes before the edit's notice: posts cannot be saved there.
 void PostMaker::updateNotice()
 {
     const bool missing = postDirMissing();
-    m_notice->setText(missing ? QStringLiteral("フォルダ %1 が見つかりません。").arg(m_feed->postDir()) : QString());
+    QString text;
+    if (missing)
+        text = QStringLiteral("フォルダ %1 が見つかりません。").arg(m_feed->postDir());
+    else if (m_editFromNewerText)
+        text = QStringLiteral("このポストは他で変更されました。最新の内容で編集します。");
+    m_notice->setText(text);
     m_notice->setToolTip(missing ? m_feed->postDir() : QString());
-    m_notice->setVisible(missing);
+    m_notice->setVisible(!text.isEmpty());
 }
 
 void PostMaker::showNew(const QString &postFile, const QStringList &lines)

@@ -22,8 +22,10 @@ public:
     PostMaker(Platform platform, PostFeed *feed, Timeline *timeline, QWidget *window);
 
     QLabel *notice() const { return m_notice; }
-    // The notice shows whether the post folder is missing now.
+    // The notice shows whether the post folder is missing now, or else whether the edit in
+    // progress started from a text another program wrote after its card showed it.
     void updateNotice();
+    void setEditFromNewerText(bool newer);
     // True when the folder is there or the user agrees to make it.
     bool mayPostToFolder();
     // Writes the lines as a new post; returns its file.
@@ -41,4 +43,5 @@ private:
     PostFeed *m_feed;
     Timeline *m_timeline;
     QLabel *m_notice;
+    bool m_editFromNewerText = false;
 };

@@ -4,6 +4,7 @@
 
 #include "links.h"
 
+#include <QByteArray>
 #include <QFrame>
 #include <QList>
 #include <QStringList>
@@ -25,6 +26,10 @@ public:
     // case of its name. Empty for a card made otherwise.
     QString file() const { return m_file; }
     void setFile(const QString &file) { m_file = file; }
+    // The bytes of the file that the card's text was read from (or written as): what the user
+    // has seen, against which a change by another program is told.
+    QByteArray sourceBytes() const { return m_sourceBytes; }
+    void setSourceBytes(const QByteArray &bytes) { m_sourceBytes = bytes; }
     // The post's whole text, lines joined by LF, even where the card shows it shortened.
     QString text() const;
     QLabel *textLabel() const { return m_textLabel; }
@@ -97,6 +102,7 @@ private:
 
     QString m_postId;
     QString m_file;
+    QByteArray m_sourceBytes;
     QLabel *m_textLabel;
     QLabel *m_dateLabel;
     int m_dateLabelHeight;

@@ -1,7 +1,6 @@
 #include "posteditor.h"
 
 #include "cardactions.h"
-#include "cardheight.h"
 #include "draftautosave.h"
 #include "guard.h"
 #include "memotext.h"
@@ -57,22 +56,34 @@ void PostEditor::editOrSave()
     saveEditedCard(card);
 }
 
+// The edit starts from the file as it is, never from a card that has not caught up with it (a
+// write no notification has told yet, or a folder nobody watches): the card's bytes are what the
+// save compares with.
 void PostEditor::startEdit(PostCard *card)
 {
-    m_editBytes = postwatch::BytesIfAny(m_feed->fileOf(card), store::MaxPostFileBytes);
+    const QByteArray shown = card->sourceBytes();
+    const QPointer<PostCard> edited = card;
+    m_feed->checkNow();
+    if (edited && changedSince(edited, edited->sourceBytes()))
+        m_feed->showFileNow(edited);
+    // Gone with its file.
+    if (!edited)
+        return;
     // The card keeps its memo and its text while another program changes its file.
     m_feed->hold(card->postId());
     m_timeline->actions()->beginEdit(card);
     // The post's own text is nothing to keep aside; what is typed from here on is.
     m_autosave->markSaved();
     emit editingChanged(true);
+    if (card->sourceBytes() != shown)
+        emit startedFromNewerText();
 }
 
 // Written first: when the write fails, the edit stays open with the typed text. A file that
 // another program changed meanwhile is not overwritten unasked. False: back to editing.
 bool PostEditor::saveEditedCard(PostCard *card)
 {
-    if (changedSinceEditBegan(card)) {
+    if (changedSince(card, card->sourceBytes())) {
         const int choice = m_platform.ask(
             QStringLiteral("このポストは編集中に他のプログラムによって変更されました。"),
             {QStringLiteral("上書きする"), QStringLiteral("新しいポストとして保存"), QStringLiteral("編集に戻る")}, 2);
@@ -92,8 +103,12 @@ bool PostEditor::saveEditedCard(PostCard *card)
 void PostEditor::saveEdit(PostCard *card)
 {
     const QString text = m_timeline->actions()->editedText();
-    store::WritePost(m_feed->fileOf(card), text.split(u'\n'));
+    const QString postFile = m_feed->fileOf(card);
+    const QStringList lines = text.split(u'\n');
+    store::WritePost(postFile, lines);
+    m_feed->wrote(postFile);
     card->setText(text);
+    card->setSourceBytes(store::PostBytesOf(postFile, lines));
 }
 
 // The edited text becomes a post of its own, made as the post button makes one; the file that
@@ -109,19 +124,17 @@ void PostEditor::saveAsNewPost(PostCard *card)
         m_feed->showFileNow(edited);
 }
 
-bool PostEditor::changedSinceEditBegan(const PostCard *card) const
+// Whether the card's file no longer holds the bytes shown; a file gone or unreadable counts.
+bool PostEditor::changedSince(const PostCard *card, const QByteArray &shown) const
 {
-    return postwatch::BytesIfAny(m_feed->fileOf(card), store::MaxPostFileBytes) != m_editBytes;
+    return postwatch::BytesIfAny(m_feed->fileOf(card), store::MaxPostFileBytes) != shown;
 }
 
 // A file that cannot be read has nothing to compare; the delete then meets it as it is.
 bool PostEditor::changedSinceShown(const PostCard *card) const
 {
-    try {
-        return cardheight::CardLines(store::ReadPostText(m_feed->fileOf(card))).join(u'\n') != card->text();
-    } catch (const std::exception &) {
-        return false;
-    }
+    const std::optional<QByteArray> now = postwatch::BytesIfAny(m_feed->fileOf(card), store::MaxPostFileBytes);
+    return now && *now != card->sourceBytes();
 }
 
 // Back to browsing, as after a save or a cancel. An edit kept aside is settled then; a
@@ -153,17 +166,29 @@ void PostEditor::cancelOrDelete()
         m_timeline->fitCard(card);
         return;
     }
+    // The file is compared with what the card shows, which a card not caught up yet (a write
+    // nobody has told of, a folder nobody watches) may no longer be.
+    const QPointer<PostCard> deleted = card;
     if (changedSinceShown(card)) {
         // This question stands in for the confirmation: it asks the same, with the reason to
         // look twice.
-        if (m_platform.ask(
-                QStringLiteral("このポストは表示した後に他のプログラムによって変更されました。削除しますか？"),
-                {QStringLiteral("削除する"), QStringLiteral("キャンセル")}, 1) != 0)
+        const int answer = m_platform.ask(
+            QStringLiteral("このポストは表示した後に他のプログラムによって変更されました。削除しますか？"),
+            {QStringLiteral("削除する"), QStringLiteral("キャンセル")}, 1);
+        if (answer != 0) {
+            // Kept: the card shows what the other program wrote.
+            if (deleted)
+                m_feed->showFileNow(deleted);
             return;
+        }
     } else if (m_confirmDelete && !m_platform.confirmDelete(QStringLiteral("ポストを削除します。よろしいですか？"))) {
         return;
     }
-    m_timeline->actions()->shrink(card);
+    if (!deleted)
+        return;
+    m_timeline->actions()->shrink(deleted);
+    // The other cards catch up before the file goes; the one shrinking away is left as it is.
+    m_feed->checkNow();
 }
 
 void PostEditor::deleteShrunk()

@@ -1,8 +1,8 @@
-// What edit and delete do to the file behind a card: the file's bytes when an edit begins, the
-// save with its question when another program changed the file meanwhile, cancel, the edit kept
-// aside when nobody can be asked and offered again at the next start, the edit's autosave, and
-// the delete with its question, which ends when the card has shrunk away and the post file goes to
-// the trash. The card actions are
+// What edit and delete do to the file behind a card: the card brought up to date when an edit
+// begins, the save with its question when another program changed the file meanwhile, cancel,
+// the edit kept aside when nobody can be asked and offered again at the next start, the edit's
+// autosave, and the delete with its question, which ends when the card has shrunk away and the
+// post file goes to the trash. The card actions are
 // the widgets; this is the writing back.
 #pragma once
 
@@ -65,6 +65,9 @@ public:
 
 signals:
     void editingChanged(bool editing);
+    // The card was behind its file when the edit began: it shows the file now, and the edit
+    // starts from that text.
+    void startedFromNewerText();
     // The edit was saved as a post of its own, written to postFile; its card is to be shown.
     void postedAsNew(const QString &postFile, const QStringList &lines);
     // A post went to the trash; the entry brings it back.
@@ -76,7 +79,7 @@ private:
     void saveEdit(PostCard *card);
     void saveAsNewPost(PostCard *card);
     void leaveEditMode();
-    bool changedSinceEditBegan(const PostCard *card) const;
+    bool changedSince(const PostCard *card, const QByteArray &shown) const;
     bool changedSinceShown(const PostCard *card) const;
     QString settingsPath() const;
 
@@ -86,7 +89,5 @@ private:
     std::function<QString(const QStringList &)> m_writeNewPost;
     DraftAutosave *m_autosave;
     bool m_confirmDelete = true;
-    // The edited post file's bytes when editing began; nothing when it could not be read.
-    std::optional<QByteArray> m_editBytes;
     std::optional<KeptEdit> m_kept;
 };

@@ -9,34 +9,54 @@
 #include "postcard.h"
 #include "store.h"
 #include "timeline.h"
+#include "wholefile.h"
 
 #include <QFileInfo>
 #include <QHash>
 
-#include <algorithm>
+namespace {
+
+QString folderOf(const QString &postFile)
+{
+    return postFile.left(postFile.lastIndexOf(u'/'));
+}
+
+} // namespace
 
 PostFeed::PostFeed(Timeline *timeline, const Platform &platform, QObject *parent)
     : QObject(parent), m_timeline(timeline), m_platform(platform), m_watcher(new PostWatcher(this))
 {
     ConnectGuarded(m_platform, m_watcher, &PostWatcher::changed, this, &PostFeed::folderChanged);
+    ConnectGuarded(m_platform, m_watcher, &PostWatcher::dayFoldersChanged, this, &PostFeed::showRange);
+    ConnectGuarded(m_platform, m_watcher, &PostWatcher::postDirAppeared, this, &PostFeed::postDirAppeared);
 }
 
+// No busy cursor: nothing is on the screen yet, and the cursor's theme would cost the start.
 void PostFeed::loadStart()
 {
-    m_loadedDays = 0;
-    loadFolders(store::ListDayFoldersIfAny(m_postDir), false);
+    start(store::ListDayFoldersIfAny(m_postDir), Place::Top);
 }
 
 void PostFeed::reload()
 {
+    const BusyCursor busy;
+    // Nothing of the last load stays, also when the folder cannot be listed: a missing one is
+    // looked for until it is back.
+    m_range = {};
     m_loadedDays = 0;
-    loadFolders(store::ListDayFolders(m_postDir), false);
+    m_loadedFolders.clear();
+    m_watcher->reset(m_postDir, {});
+    start(store::ListDayFolders(m_postDir), Place::Top);
 }
 
 void PostFeed::loadMore()
 {
-    m_dayWindow = daywindow::Widened(m_dayWindow);
-    loadFolders(store::ListDayFolders(m_postDir), true);
+    const BusyCursor busy;
+    const QStringList listing = store::ListDayFolders(m_postDir);
+    const qint32 wider = daywindow::Widened(m_dayWindow);
+    const QStringList older = m_range.more(listing, m_dayWindow, wider);
+    m_dayWindow = wider;
+    loadDays(older, Place::Bottom);
 }
 
 void PostFeed::clear()
@@ -44,22 +64,47 @@ void PostFeed::clear()
     m_timeline->clear();
 }
 
-void PostFeed::loadFolders(const QStringList &folders, bool append)
+// Watched anew with every start, so that a reload shows what a fresh start would.
+void PostFeed::start(const QStringList &listing, Place place)
 {
-    const BusyCursor busy;
+    m_watcher->reset(m_postDir, listing);
+    if (!m_heldId.isEmpty())
+        m_watcher->hold(m_heldId);
+    m_loadedFolders.clear();
+    loadDays(m_range.start(listing, m_dayWindow), place);
+}
+
+// The days loaded are counted over the watcher's listing, which every folder loaded joins.
+void PostFeed::loadDays(const QStringList &folders, Place place)
+{
     const Timeline::Batch batch(m_timeline);
     LoadReport found;
-    // Watched anew with every initial load, so that a reload shows what a fresh start would.
-    if (!append)
-        m_watcher->reset(m_postDir, folders);
-    const QList<int> steps = daywindow::LoadSteps(int(folders.size()), m_dayWindow, m_loadedDays, append);
-    for (int index : steps) {
-        ++m_loadedDays;
-        if (index < 0)
-            break;
-        loadDay(folders.at(index), append ? Place::Bottom : Place::Top, found);
-    }
+    for (const QString &folder : folders)
+        loadDay(folder, place, found);
+    m_loadedDays = m_range.loadedDays(m_watcher->dayFolders());
     report(found);
+}
+
+// Day folders came or went. Every folder of the range that has no cards yet, also one that came
+// between or below the loaded days, is loaded in its place; what goes below the oldest day loaded
+// waits for the load-more button.
+void PostFeed::showRange(const QStringList &listing)
+{
+    const QSet<QString> listed(listing.cbegin(), listing.cend());
+    m_loadedFolders.removeIf([&listed](const QString &folder) { return !listed.contains(folder); });
+    QStringList unloaded;
+    for (const QString &folder : m_range.shown(listing, m_dayWindow)) {
+        if (!m_loadedFolders.contains(folder))
+            unloaded.append(folder);
+    }
+    loadDays(unloaded, Place::ById);
+}
+
+// A drive mounted again, or the folder made by another program: what a start would show.
+void PostFeed::postDirAppeared()
+{
+    start(store::ListDayFoldersIfAny(m_postDir), Place::ById);
+    emit postDirBack();
 }
 
 // A folder that cannot be listed and a post that cannot be read are passed over and reported
@@ -72,6 +117,7 @@ void PostFeed::loadDay(const QString &dayFolder, Place place, LoadReport &report
     const QStringList listed = store::ListPostFilesOrSkip(dayFolder, report.skipped);
     // Stamped before any file is read: a change from here on is seen by the next update.
     m_watcher->dayLoaded(dayFolder, listed);
+    m_loadedFolders.insert(dayFolder);
     report.conflicts += daywindow::ConflictingCopies(listed);
     const QStringList files = daywindow::WithoutCopies(listed);
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -99,9 +145,24 @@ PostCard *PostFeed::addPostCard(const QString &postFile, bool append)
     const QString id = newCardId(postFile);
     if (id.isEmpty())
         return nullptr;
-    PostCard *card = makeCard(postFile, id, store::ReadPostText(postFile));
+    PostCard *card = makeCard(postFile, id, ReadWholeFile(postFile, store::MaxPostFileBytes));
     m_timeline->addCard(card, append);
     return card;
+}
+
+// A post into a day folder not loaded (made by the post, or come meanwhile) loads that folder
+// with this file alone: what else is in it comes as news at the next update, and a folder
+// that holds nothing else gives none.
+void PostFeed::wrote(const QString &postFile)
+{
+    if (const QString day = folderOf(postFile); !m_loadedFolders.contains(day)) {
+        m_watcher->dayLoaded(day, {});
+        m_loadedFolders.insert(day);
+        m_watcher->ownWrite(postFile);
+        showRange(m_watcher->dayFolders());
+        return;
+    }
+    m_watcher->ownWrite(postFile);
 }
 
 PostCard *PostFeed::addNewPost(const QString &postFile, const QStringList &lines)
@@ -109,7 +170,7 @@ PostCard *PostFeed::addNewPost(const QString &postFile, const QStringList &lines
     const QString id = newCardId(postFile);
     if (id.isEmpty() || !store::LinesMatchSearch(m_searchText, lines))
         return nullptr;
-    PostCard *card = makeCard(postFile, id, store::PostTextOf(lines));
+    PostCard *card = makeCard(postFile, id, store::PostBytesOf(postFile, lines));
     m_timeline->addCard(card, false);
     return card;
 }
@@ -121,11 +182,12 @@ QString PostFeed::newCardId(const QString &postFile) const
     return store::IsPostId(id) && !m_timeline->card(id) ? id : QString();
 }
 
-// The card of a post file, fitted and not yet placed.
-PostCard *PostFeed::makeCard(const QString &postFile, const QString &id, const QString &text)
+// The card of a post file's bytes, fitted and not yet placed.
+PostCard *PostFeed::makeCard(const QString &postFile, const QString &id, const QByteArray &bytes)
 {
-    PostCard *card = m_timeline->newCard(id, text, store::DateTextOf(id));
+    PostCard *card = m_timeline->newCard(id, store::PostTextOf(bytes), store::DateTextOf(id));
     card->setFile(postFile);
+    card->setSourceBytes(bytes);
     m_timeline->fitCard(card);
     return card;
 }
@@ -137,7 +199,18 @@ void PostFeed::showFileNow(PostCard *card)
         m_timeline->removeCard(card);
         return;
     }
-    m_timeline->setCardText(card, store::ReadPostText(postFile));
+    showBytes(card, ReadWholeFile(postFile, store::MaxPostFileBytes));
+}
+
+// Refitted only when the text changed: a file rewritten with the same text moves nothing.
+void PostFeed::showBytes(PostCard *card, const QByteArray &bytes)
+{
+    if (bytes == card->sourceBytes())
+        return;
+    card->setSourceBytes(bytes);
+    const QString text = store::PostTextOf(bytes);
+    if (cardheight::CardLines(text).join(u'\n') != card->text())
+        m_timeline->setCardText(card, text);
 }
 
 void PostFeed::showRestored(const QString &postFile)
@@ -151,6 +224,11 @@ void PostFeed::showRestored(const QString &postFile)
 QString PostFeed::fileOf(const PostCard *card) const
 {
     return card->file().isEmpty() ? store::PostFileOf(m_postDir, card->postId()) : card->file();
+}
+
+void PostFeed::checkNow()
+{
+    m_watcher->checkNow();
 }
 
 void PostFeed::watchPostDir()
@@ -173,20 +251,12 @@ void PostFeed::release()
 // What other programs (a sync engine, a script, another copy of this program) added, changed or
 // removed shows without a reload. The cost of an update follows the files that changed, never
 // the cards shown.
-void PostFeed::folderChanged(const QList<PostWatcher::DayChange> &days, const QStringList &newDays)
+void PostFeed::folderChanged(const QList<PostWatcher::DayChange> &days)
 {
     const Timeline::Batch batch(m_timeline);
     LoadReport found;
     for (const PostWatcher::DayChange &day : days)
         applyDayChange(day, found);
-    // A fresh start would show no more than the day window of new days. A day folder that has
-    // come newer than every loaded one is loaded at the top; the load-more button goes on with
-    // the folder after the oldest one shown.
-    const qsizetype take = std::min<qsizetype>(newDays.size(), std::max<qint64>(0, qint64(m_dayWindow) + 1));
-    for (const QString &dayFolder : newDays.last(take)) {
-        ++m_loadedDays;
-        loadDay(dayFolder, Place::ById, found);
-    }
     report(found);
 }
 
@@ -232,19 +302,18 @@ void PostFeed::applyDayChange(const PostWatcher::DayChange &day, LoadReport &rep
 }
 
 // A file that is new gets its card in its place by ID, when it matches the search; a shown one
-// shows its new text.
+// shows its new text, unless it is being edited.
 void PostFeed::showChangedFile(const QString &postFile)
 {
     if (PostCard *card = m_timeline->card(store::PostIdOfFile(postFile))) {
-        const QString text = store::ReadPostText(postFile);
-        if (cardheight::CardLines(text).join(u'\n') != card->text())
-            m_timeline->setCardText(card, text);
+        if (card->postId() != m_heldId)
+            showBytes(card, ReadWholeFile(postFile, store::MaxPostFileBytes));
         return;
     }
     if (!store::MatchesSearch(m_searchText, postFile))
         return;
     if (const QString id = newCardId(postFile); !id.isEmpty())
-        m_timeline->insertCard(makeCard(postFile, id, store::ReadPostText(postFile)));
+        m_timeline->insertCard(makeCard(postFile, id, ReadWholeFile(postFile, store::MaxPostFileBytes)));
 }
 
 void PostFeed::report(const LoadReport &found) const

@@ -3,9 +3,11 @@
 // timeline shows what this hands it; the window only says when.
 #pragma once
 
+#include "daywindow.h"
 #include "postwatcher.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 class PostCard;
@@ -40,11 +42,14 @@ public:
     // does not exist yet has no days; later it is an error.
     void loadStart();
     void reload();
-    // The day window widened, and the days it adds below the last card.
+    // The day window widened, and the next older days it adds below the last card.
     void loadMore();
     // Every card goes; the days loaded stay counted until the next load.
     void clear();
 
+    // A post file this program has just written or removed: no news for the live folder. Call it
+    // right after the write, before the event loop runs.
+    void wrote(const QString &postFile);
     // The card of a post just written from these lines, at the top, unless the search rejects
     // it or its ID is shown. Fitted, not yet grown.
     PostCard *addNewPost(const QString &postFile, const QStringList &lines);
@@ -57,6 +62,9 @@ public:
     void showRestored(const QString &postFile);
     // The file the card was read from, whatever the case of its name.
     QString fileOf(const PostCard *card) const;
+    // Every card of the loaded days shows its file as it is now, before this returns: for the
+    // moments a stale card must not outlive.
+    void checkNow();
 
     // The post folder made since the load (by the first post): watched from now on.
     void watchPostDir();
@@ -65,17 +73,25 @@ public:
     void hold(const QString &postId);
     void release();
 
+signals:
+    // The post folder that was missing is there again, and its days are loaded.
+    void postDirBack();
+
 private:
     enum class Place { Top, Bottom, ById };
 
-    void loadFolders(const QStringList &folders, bool append);
+    void start(const QStringList &listing, Place place);
+    void loadDays(const QStringList &folders, Place place);
     void loadDay(const QString &dayFolder, Place place, LoadReport &report);
+    void showRange(const QStringList &listing);
+    void postDirAppeared();
     PostCard *addPostCard(const QString &postFile, bool append);
     QString newCardId(const QString &postFile) const;
-    PostCard *makeCard(const QString &postFile, const QString &id, const QString &text);
-    void folderChanged(const QList<PostWatcher::DayChange> &days, const QStringList &newDays);
+    PostCard *makeCard(const QString &postFile, const QString &id, const QByteArray &bytes);
+    void folderChanged(const QList<PostWatcher::DayChange> &days);
     void applyDayChange(const PostWatcher::DayChange &day, LoadReport &report);
     void showChangedFile(const QString &postFile);
+    void showBytes(PostCard *card, const QByteArray &bytes);
     void report(const LoadReport &report) const;
 
     Timeline *m_timeline;
@@ -86,4 +102,9 @@ private:
     qint32 m_loadedDays = 0;
     QString m_searchText;
     QString m_heldId;
+    // Which day folders are shown: a true range of the listing, whatever arrives meanwhile.
+    daywindow::DayRange m_range;
+    // The day folders whose posts have cards, also those loaded outside the range (a post into
+    // an older day).
+    QSet<QString> m_loadedFolders;
 };

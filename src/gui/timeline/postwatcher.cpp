@@ -201,8 +201,10 @@ void PostWatcher::ownWrite(const QString &postFile)
         return;
     }
     // A new file joins the listing at the next update, with the stamp it has now.
-    if (!day->stamps.contains(name))
+    if (!day->stamps.contains(name)) {
         m_dirty[folder].relist = true;
+        schedule();
+    }
     day->stamps.insert(name, now.value(name));
 }
 
@@ -333,18 +335,18 @@ void PostWatcher::applyNow()
 {
     m_timer->stop();
     const QStringList listedBefore = m_listing;
-    const QStringList newDays = m_postDirDirty ? applyPostDir() : QStringList();
+    if (m_postDirDirty)
+        applyPostDir();
     const QList<DayChange> days = applyDays();
     const QStringList listing = m_listing;
-    if (!days.isEmpty() || !newDays.isEmpty())
-        emit changed(days, newDays);
+    if (!days.isEmpty())
+        emit changed(days);
     if (listing != listedBefore)
         emit dayFoldersChanged(listing);
 }
 
-// Lists the post folder again: the day folders newer than every loaded one, and the loaded ones
-// that are gone, whose files are gone with them.
-QStringList PostWatcher::applyPostDir()
+// Lists the post folder again; the loaded day folders that are gone have no files left.
+void PostWatcher::applyPostDir()
 {
     m_postDirDirty = false;
     QStringList listing;
@@ -358,20 +360,15 @@ QStringList PostWatcher::applyPostDir()
     // Gone, or replaced by another folder of its name: looked for until it is there.
     if (m_postDirLost)
         m_lookForPostDir->start();
-    QSet<QString> loaded;
-    for (auto it = m_days.cbegin(); it != m_days.cend(); ++it)
-        loaded.insert(it.key());
-    const QStringList newDays =
-        postwatch::NewNewestDays(listing, QSet<QString>(m_listing.cbegin(), m_listing.cend()), loaded);
     const QSet<QString> listed(listing.cbegin(), listing.cend());
-    for (const QString &day : std::as_const(loaded)) {
+    for (auto it = m_days.cbegin(); it != m_days.cend(); ++it) {
+        const QString &day = it.key();
         if (!listed.contains(day))
             m_dirty[day] = Dirty{true, true, {}};
         else if (m_inotify >= 0 && m_unwatched.contains(day) && addWatch(day))
             m_unwatched.remove(day); // made anew since its watch ended
     }
     m_listing = listing;
-    return newDays;
 }
 
 QList<PostWatcher::DayChange> PostWatcher::applyDays()

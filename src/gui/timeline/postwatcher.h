@@ -71,9 +71,8 @@ public:
     bool seesWritesInPlace() const { return m_inotify >= 0; }
 
 signals:
-    // Something changed: the loaded day folders with their changes, and the day folders that
-    // have come newer than every loaded one (oldest first).
-    void changed(const QList<PostWatcher::DayChange> &days, const QStringList &newDays);
+    // Files of loaded day folders changed: those folders with their changes.
+    void changed(const QList<PostWatcher::DayChange> &days);
     // Day folders came or went: the post folder's whole listing, oldest first. Sent after
     // changed() when both happen in one update.
     void dayFoldersChanged(const QStringList &dayFolders);
@@ -104,7 +103,7 @@ private:
     void schedule();
     void keepHeld(const QString &folder, postwatch::Stamps &stamps) const;
     QList<DayChange> applyDays();
-    QStringList applyPostDir();
+    void applyPostDir();
 
     int m_inotify = -1;
     QSocketNotifier *m_notifier = nullptr;

@@ -30,6 +30,7 @@ private slots:
     void reload_noticeFollowsFolder();
     void longPath_noticeWrapsToTheWindow();
     void fileInTheWay_isAnErrorNotAMissingFolder();
+    void folderBack_clearsNoticeAndLoads();
 
 private:
     QString chosen() const { return m_dir->path() + QStringLiteral("/drive/メモ"); }
@@ -170,6 +171,34 @@ void tst_MissingFolder::fileInTheWay_isAnErrorNotAMissingFolder()
     QVERIFY2(m_platform.record->errors.last().contains(folder), qPrintable(m_platform.record->errors.last()));
     QCOMPARE(child<QPlainTextEdit>("Memo_Post")->toPlainText(), QStringLiteral("note"));
     QCOMPARE(readBytes(m_dir->path() + QStringLiteral("/plain")), QByteArray("a file"));
+}
+
+// The drive is mounted again while the window is open: the notice goes and the timeline shows
+// what a start would, load-more going on from there.
+void tst_MissingFolder::folderBack_clearsNoticeAndLoads()
+{
+    settings::WritePostDir(iniPath(), chosen());
+    TFrm_Main &window = showWindow();
+    QVERIFY(notice()->isVisible());
+    // Filled beside it and put in place in one go, as a mount does.
+    const QString beside = m_dir->path() + QStringLiteral("/filled");
+    QStringList ids;
+    for (int day = 1; day <= 12; ++day) {
+        const QString id = QDate(2024, 3, day).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("120000");
+        makePost(beside, id, "post");
+        ids.prepend(id);
+    }
+    QVERIFY(QDir().mkpath(m_dir->path() + QStringLiteral("/drive")));
+    QVERIFY(QDir().rename(beside, chosen()));
+
+    QTRY_COMPARE(cardOrder(), ids.first(11));
+    QVERIFY(!notice()->isVisible());
+    QCOMPARE(notice()->text(), QString());
+    QCOMPARE(window.state().LoadedDays, 11);
+    child<QPushButton>("Btn_Load_00000000000000")->click();
+    QCOMPARE(cardOrder(), ids);
+    QCOMPARE(window.state().LoadedDays, 13);
+    QCOMPARE(m_platform.record->errors, QStringList());
 }
 
 QTEST_MAIN(tst_MissingFolder)

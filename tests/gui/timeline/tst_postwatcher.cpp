@@ -118,7 +118,6 @@ void tst_PostWatcher::writeInPlace_reported()
     QCOMPARE(days.at(0).changes.changed, QStringList{Newest});
     QCOMPARE(days.at(0).changes.added, QStringList());
     QCOMPARE(days.at(0).changes.removed, QStringList());
-    QCOMPARE(changed.at(0).at(1).toStringList(), QStringList());
 }
 
 // A write that no event loop has seen yet is handed over before checkNow() returns.
@@ -183,8 +182,7 @@ void tst_PostWatcher::ownWrites_noReport()
     QCOMPARE(days.at(0).listed, listed);
 }
 
-// Every day folder that comes is in the reported listing, wherever it lies; only the newest is
-// a new day beyond the loaded ones.
+// Every day folder that comes is in the reported listing, wherever it lies.
 void tst_PostWatcher::dayFolders_arriveBelowBetweenAbove()
 {
     writeBytes(dayDir(QStringLiteral("20240301")) + QStringLiteral("/20240301120000.txt"), "first");
@@ -198,8 +196,8 @@ void tst_PostWatcher::dayFolders_arriveBelowBetweenAbove()
     const QStringList all{dayDir("20240201"), dayDir("20240301"), dayDir("20240302"), dayDir(), dayDir("20240305")};
     QCOMPARE(listed.at(0).at(0).toStringList(), all);
     QCOMPARE(m_watcher->dayFolders(), all);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(1).toStringList(), QStringList{dayDir("20240305")});
+    // Folders that came hold no change of a loaded folder's files.
+    QCOMPARE(changed.count(), 0);
 
     // A day folder that a load takes is no news; one removed is.
     m_watcher->dayLoaded(dayDir("20240302"), {});
