@@ -366,6 +366,11 @@ bool SortsBefore(const QString &a, const QString &b)
     return keyA != keyB ? keyA < keyB : a < b;
 }
 
+QString FolderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'/'));
+}
+
 QString FileNameOf(const QString &path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);

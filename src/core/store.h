@@ -57,6 +57,7 @@ qsizetype CountPostFiles(const QString &dayFolder);
 // Whether a listing puts the name a before the name b: the order of every listing above.
 bool SortsBefore(const QString &a, const QString &b);
 QString FileNameOf(const QString &path); // the last component of a path
+QString FolderOf(const QString &path);   // the path without its last component
 QString PostIdOfFile(const QString &postFile);
 bool IsPostId(QStringView postId); // 14 digits: a name a card can carry and a time
 bool IsDayKey(QStringView name);   // 8 digits: the name of a day folder

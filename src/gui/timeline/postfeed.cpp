@@ -14,15 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-namespace {
-
-QString folderOf(const QString &postFile)
-{
-    return postFile.left(postFile.lastIndexOf(u'/'));
-}
-
-} // namespace
-
 PostFeed::PostFeed(Timeline *timeline, const Platform &platform, QObject *parent)
     : QObject(parent), m_timeline(timeline), m_platform(platform), m_watcher(new PostWatcher(this))
 {
@@ -155,7 +146,7 @@ PostCard *PostFeed::addPostCard(const QString &postFile, bool append)
 // that holds nothing else gives none.
 void PostFeed::wrote(const QString &postFile)
 {
-    if (const QString day = folderOf(postFile); !m_loadedFolders.contains(day)) {
+    if (const QString day = store::FolderOf(postFile); !m_loadedFolders.contains(day)) {
         m_watcher->dayLoaded(day, {});
         m_loadedFolders.insert(day);
         m_watcher->ownWrite(postFile);

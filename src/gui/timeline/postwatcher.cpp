@@ -29,11 +29,6 @@ constexpr quint32 SelfEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_I
 // into place.
 constexpr qsizetype MaxWatchedFiles = 64;
 
-QString folderOf(const QString &path)
-{
-    return path.left(path.lastIndexOf(u'/'));
-}
-
 // A name in a day folder that can be a post's file: what the listings take, less temporaries.
 bool mayBePost(quint32 mask, const QString &name)
 {
@@ -189,7 +184,7 @@ void PostWatcher::release()
 
 void PostWatcher::ownWrite(const QString &postFile)
 {
-    const QString folder = folderOf(postFile);
+    const QString folder = store::FolderOf(postFile);
     const auto day = m_days.find(folder);
     if (day == m_days.end())
         return;
@@ -283,7 +278,7 @@ void PostWatcher::folderChanged(const QString &path)
 
 void PostWatcher::fileChanged(const QString &path)
 {
-    const QString folder = folderOf(path);
+    const QString folder = store::FolderOf(path);
     if (!m_days.contains(folder))
         return;
     Dirty &dirty = m_dirty[folder];
