@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -164,4 +165,20 @@ protected:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TFrm_Main> m_window;
     TestPlatform m_platform;
+};
+
+// The set-up every window test shares: UTF-8 as the code page and a fresh folder and platform
+// before each test function, every window closed after it. A test with more to do declares its
+// own init() or cleanup() and calls these from it.
+class WindowTest : public QObject, protected WindowFixture
+{
+    Q_OBJECT
+
+protected slots:
+    void init()
+    {
+        store::SetAnsiCodePage("UTF-8");
+        QVERIFY(newFolder());
+    }
+    void cleanup() { closeAll(); }
 };

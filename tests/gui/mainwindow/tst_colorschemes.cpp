@@ -3,9 +3,9 @@
 // what the widgets draw.
 #include "F_Main.h"
 #include "F_Viewer.h"
-#include "postcard.h"
 #include "contrast.h"
 #include "desktopappearance.h"
+#include "postcard.h"
 #include "store.h"
 #include "testutil.h"
 #include "windowfixture.h"
@@ -90,14 +90,11 @@ QString describe(const Measure &m)
 
 } // namespace
 
-class tst_ColorSchemes : public QObject, protected WindowFixture
+class tst_ColorSchemes : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void menu_hasThreeExclusiveItems();
     void startsWithStoredChoice_data();
     void startsWithStoredChoice();
@@ -117,17 +114,6 @@ private:
     DesktopAppearance *desktop() const { return m_window->findChild<DesktopAppearance *>(); }
     QColor base() const { return QApplication::palette().color(QPalette::Base); }
 };
-
-void tst_ColorSchemes::init()
-{
-    store::SetAnsiCodePage("UTF-8");
-    QVERIFY(newFolder());
-}
-
-void tst_ColorSchemes::cleanup()
-{
-    closeAll();
-}
 
 void tst_ColorSchemes::menu_hasThreeExclusiveItems()
 {

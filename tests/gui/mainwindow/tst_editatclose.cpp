@@ -1,8 +1,8 @@
 // An edit in progress when the window closes: asked about when the user closes, kept aside in
 // Settings.ini when the program ends without anyone to ask, and offered again at the next start.
 #include "F_Main.h"
-#include "postcard.h"
 #include "errors.h"
+#include "postcard.h"
 #include "quitsignals.h"
 #include "settings.h"
 #include "store.h"
@@ -29,14 +29,12 @@ const QStringList Choices = {QStringLiteral("保存"), QStringLiteral("保存し
 
 } // namespace
 
-class tst_EditAtClose : public QObject, protected WindowFixture
+class tst_EditAtClose : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
     void init();
-    void cleanup() { closeAll(); }
 
     void close_whileEditing_asksAndFollowsAnswer_data();
     void close_whileEditing_asksAndFollowsAnswer();
@@ -64,7 +62,7 @@ private:
 
 void tst_EditAtClose::init()
 {
-    QVERIFY(newFolder());
+    WindowTest::init();
     makePost(postDir(), Id, "old\r\ntext");
     makePost(postDir(), Other, "other");
 }

@@ -2,8 +2,8 @@
 // its design sizes and the card heights of the rule; with a font twice as large nothing overlaps
 // and no text is cut.
 #include "F_Main.h"
-#include "postcard.h"
 #include "cardheight.h"
+#include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -32,7 +32,7 @@ const QString ThreeLinesId = QStringLiteral("20240304090508");
 
 } // namespace
 
-class tst_FontSizes : public QObject, protected WindowFixture
+class tst_FontSizes : public WindowTest
 {
     Q_OBJECT
 
@@ -61,13 +61,12 @@ private:
 
 void tst_FontSizes::initTestCase()
 {
-    store::SetAnsiCodePage("UTF-8");
     m_defaultFont = QApplication::font();
 }
 
 void tst_FontSizes::cleanup()
 {
-    closeAll();
+    WindowTest::cleanup();
     QApplication::setFont(m_defaultFont);
 }
 
@@ -85,8 +84,6 @@ TFrm_Main &tst_FontSizes::start(qreal scale)
     QFont font = m_defaultFont;
     font.setPointSizeF(m_defaultFont.pointSizeF() * scale);
     QApplication::setFont(font);
-    if (!newFolder())
-        qFatal("no temporary folder");
     makePost(postDir(), ShortId, "one line");
     makePost(postDir(), ThreeLinesId, "first\r\nsecond\r\nthird");
     showWindow();

@@ -20,14 +20,11 @@
 
 using namespace testutil;
 
-class tst_Keys : public QObject, protected WindowFixture
+class tst_Keys : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void ctrlEnter_posts_data();
     void ctrlEnter_posts();
     void tab_typesInMemo_ctrlTabLeaves();
@@ -43,17 +40,6 @@ private:
     TFrm_Main &start();
     QMenu *openMenu(PostCard *card);
 };
-
-void tst_Keys::init()
-{
-    store::SetAnsiCodePage("UTF-8");
-    QVERIFY(newFolder());
-}
-
-void tst_Keys::cleanup()
-{
-    closeAll();
-}
 
 TFrm_Main &tst_Keys::start()
 {

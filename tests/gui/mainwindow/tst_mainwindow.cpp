@@ -5,6 +5,7 @@
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -24,15 +24,11 @@
 
 using namespace testutil;
 
-class tst_MainWindow : public QObject
+class tst_MainWindow : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void components_data();
     void components();
     void menu();
@@ -51,28 +47,7 @@ private slots:
 private:
     std::unique_ptr<TFrm_Main> create();
     void showAndWait(TFrm_Main &window);
-    QString iniPath() const { return m_dir->path() + QStringLiteral("/Settings.ini"); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    TestPlatform m_platform;
 };
-
-void tst_MainWindow::initTestCase()
-{
-    store::SetAnsiCodePage("UTF-8");
-}
-
-void tst_MainWindow::init()
-{
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_platform = TestPlatform();
-}
-
-void tst_MainWindow::cleanup()
-{
-    m_dir.reset();
-}
 
 std::unique_ptr<TFrm_Main> tst_MainWindow::create()
 {

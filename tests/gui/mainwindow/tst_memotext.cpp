@@ -18,14 +18,11 @@
 
 using namespace testutil;
 
-class tst_MemoText : public QObject, protected WindowFixture
+class tst_MemoText : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void typed_storedExactly_data();
     void typed_storedExactly();
     void longLine_postAndDraftLoadShowAndEditWhole();
@@ -39,17 +36,6 @@ private:
     }
     void editCard(const QString &id);
 };
-
-void tst_MemoText::init()
-{
-    store::SetAnsiCodePage("UTF-8");
-    QVERIFY(newFolder());
-}
-
-void tst_MemoText::cleanup()
-{
-    closeAll();
-}
 
 // Puts the pointer on the card and clicks 編集.
 void tst_MemoText::editCard(const QString &id)

@@ -22,14 +22,11 @@
 using namespace Qt::StringLiterals;
 using namespace testutil;
 
-class tst_MenuKeys : public QObject, protected WindowFixture
+class tst_MenuKeys : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void f10_opensSettingMenu();
     void ctrlShiftV_opensViewer();
     void accessKeys_reachTheBar();
@@ -44,17 +41,6 @@ private:
     // "(no viewer)".
     static QString viewerSeenAfter(TFrm_Main &window, Qt::Key key, Qt::KeyboardModifiers modifiers);
 };
-
-void tst_MenuKeys::init()
-{
-    store::SetAnsiCodePage("UTF-8");
-    QVERIFY(newFolder());
-}
-
-void tst_MenuKeys::cleanup()
-{
-    closeAll();
-}
 
 TFrm_Main &tst_MenuKeys::start()
 {

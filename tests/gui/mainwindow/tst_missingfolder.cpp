@@ -14,15 +14,11 @@
 
 using namespace testutil;
 
-class tst_MissingFolder : public QObject, protected WindowFixture
+class tst_MissingFolder : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
-    void init() { QVERIFY(newFolder()); }
-    void cleanup() { closeAll(); }
-
     void start_noticeOnlyForMissingChosenFolder_data();
     void start_noticeOnlyForMissingChosenFolder();
     void post_missingFolder_asksAndFollowsAnswer_data();

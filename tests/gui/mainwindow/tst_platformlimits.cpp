@@ -37,14 +37,11 @@ struct Column
 
 } // namespace
 
-class tst_PlatformLimits : public QObject, protected WindowFixture
+class tst_PlatformLimits : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(newFolder()); }
-    void cleanup() { closeAll(); }
-
     void show_onlyOnWayland_data();
     void show_onlyOnWayland();
     void notice_clickCloses();

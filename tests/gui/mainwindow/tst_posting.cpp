@@ -1,8 +1,8 @@
 // Posting from the compose memo: the counter, the new post file and its card.
 #include "F_Main.h"
-#include "postcard.h"
 #include "cardheight.h"
 #include "errors.h"
+#include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -17,14 +17,11 @@
 
 using namespace testutil;
 
-class tst_Posting : public QObject, protected WindowFixture
+class tst_Posting : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void counter_followsTyping();
     void counter_showsRestoredDraft();
     void blankMemo_postsNothing_data();
@@ -42,17 +39,6 @@ private:
     QPlainTextEdit *memo() const { return m_window->findChild<QPlainTextEdit *>(QStringLiteral("Memo_Post")); }
     QString counter() const { return m_window->findChild<QLabel *>(QStringLiteral("Lbl_Count"))->text(); }
 };
-
-void tst_Posting::init()
-{
-    store::SetAnsiCodePage("UTF-8");
-    QVERIFY(newFolder());
-}
-
-void tst_Posting::cleanup()
-{
-    closeAll();
-}
 
 void tst_Posting::counter_followsTyping()
 {

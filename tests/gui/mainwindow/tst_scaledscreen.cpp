@@ -2,16 +2,15 @@
 // made to fit its available area, and the load-more button stays in sight.
 #include "F_Main.h"
 #include "settings.h"
-#include "testplatform.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
-class tst_ScaledScreen : public QObject
+class tst_ScaledScreen : public WindowTest
 {
     Q_OBJECT
 
@@ -24,14 +23,11 @@ void tst_ScaledScreen::storedBoundsTallerThanScreen_windowFitsAvailableArea()
     const QScreen *screen = QGuiApplication::primaryScreen();
     QCOMPARE(screen->devicePixelRatio(), 2.0);
     const QRect available = screen->availableGeometry();
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     settings::Settings values;
     QVERIFY2(values.Height > available.height(), "the screen is tall enough for the default bounds");
-    settings::WriteSettings(dir.filePath(QStringLiteral("Settings.ini")), values);
+    settings::WriteSettings(iniPath(), values);
 
-    TFrm_Main window(TestPlatform().make(dir.path()));
-    window.show();
+    TFrm_Main &window = showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QVERIFY(available.contains(window.frameGeometry()));

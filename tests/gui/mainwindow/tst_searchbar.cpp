@@ -24,14 +24,12 @@
 
 using namespace testutil;
 
-class tst_SearchBar : public QObject, protected WindowFixture
+class tst_SearchBar : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void findTwice_opensWithoutReloadThenClosesUnfiltered_data();
     void findTwice_opensWithoutReloadThenClosesUnfiltered();
@@ -62,20 +60,10 @@ private:
     QList<QStringList> m_folderAsks;
 };
 
-void tst_SearchBar::initTestCase()
-{
-    store::SetAnsiCodePage("UTF-8");
-}
-
 void tst_SearchBar::init()
 {
-    QVERIFY(newFolder());
+    WindowTest::init();
     m_folderAsks.clear();
-}
-
-void tst_SearchBar::cleanup()
-{
-    closeAll();
 }
 
 TFrm_Main &tst_SearchBar::start()

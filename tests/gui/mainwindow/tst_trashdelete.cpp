@@ -2,11 +2,11 @@
 // the posts in the trash are listed and asked back from ゴミ箱から戻す.
 #include "errors.h"
 #include "store.h"
-#include "testplatform.h"
 #include "testutil.h"
 #include "trash.h"
 #include "trashdelete.h"
 #include "trashdialog.h"
+#include "windowfixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,43 +14,32 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using testutil::readBytes;
 
-class TestTrashDelete : public QObject
+class TestTrashDelete : public WindowTest
 {
     Q_OBJECT
 
 private slots:
     void init()
     {
-        store::SetAnsiCodePage("UTF-8");
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_dataHome = m_dir->filePath(QStringLiteral("data"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome));
-        m_postDir = m_dir->filePath(QStringLiteral("Posts"));
-        m_test = TestPlatform();
-        m_platform = m_test.make(m_dir->path());
+        WindowTest::init();
+        m_made = m_platform.make(m_dir->path());
     }
-
-    void cleanup() { m_dir.reset(); }
 
     // Dated by the platform's clock; nothing asked.
     void delete_movesToTrash()
     {
-        const QString post = testutil::makePost(m_postDir, QStringLiteral("20240304090507"), "text");
-        const trashdelete::Result result = trashdelete::DeletePost(m_platform, post);
+        const QString post = testutil::makePost(postDir(), QStringLiteral("20240304090507"), "text");
+        const trashdelete::Result result = trashdelete::DeletePost(m_made, post);
         QCOMPARE(result.outcome, trashdelete::Outcome::Trashed);
         QCOMPARE(result.entry.originalPath, post);
         QVERIFY(!QFileInfo::exists(post));
         QCOMPARE(readBytes(result.entry.file), QByteArray("text"));
         QVERIFY(readBytes(result.entry.infoFile).endsWith("\nDeletionDate=2024-03-04T09:05:07\n"));
-        QVERIFY(m_test.record->questions.isEmpty());
+        QVERIFY(m_platform.record->questions.isEmpty());
     }
 
     // A data folder with a file in its way cannot hold a trash, for root too.
@@ -67,20 +56,20 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, deleted);
-        const QString post = testutil::makePost(m_postDir, QStringLiteral("20240304090507"), "text");
+        const QString post = testutil::makePost(postDir(), QStringLiteral("20240304090507"), "text");
         const QString inTheWay = m_dir->filePath(QStringLiteral("file"));
         testutil::writeBytes(inTheWay, "x");
         qputenv("XDG_DATA_HOME", QFile::encodeName(inTheWay + QStringLiteral("/data")));
-        m_test.record->askAnswer = answer;
+        m_platform.record->askAnswer = answer;
 
-        const trashdelete::Result result = trashdelete::DeletePost(m_platform, post);
+        const trashdelete::Result result = trashdelete::DeletePost(m_made, post);
         QCOMPARE(result.outcome, deleted ? trashdelete::Outcome::Deleted : trashdelete::Outcome::Kept);
-        QCOMPARE(m_test.record->questions.size(), 1);
-        QCOMPARE(m_test.record->questions.first().first,
+        QCOMPARE(m_platform.record->questions.size(), 1);
+        QCOMPARE(m_platform.record->questions.first().first,
                  QStringLiteral("ゴミ箱に移せませんでした。フォルダ \"%1/data/Trash\" を作成できません。Not a "
                                 "directory 完全に削除しますか?")
                      .arg(inTheWay));
-        QCOMPARE(m_test.record->questions.first().second,
+        QCOMPARE(m_platform.record->questions.first().second,
                  QStringList({QStringLiteral("完全に削除"), QStringLiteral("キャンセル")}));
         QCOMPARE(QFileInfo::exists(post), !deleted);
         if (!deleted)
@@ -90,22 +79,22 @@ private slots:
     // A read-only post is refused with the store's message, and nothing is asked.
     void readOnlyPost_refused()
     {
-        const QString post = testutil::makePost(m_postDir, QStringLiteral("20240304090507"), "keep");
+        const QString post = testutil::makePost(postDir(), QStringLiteral("20240304090507"), "keep");
         QVERIFY(QFile::setPermissions(post, QFile::ReadOwner));
-        QCOMPARE(testutil::errorOf([&] { trashdelete::DeletePost(m_platform, post); }),
+        QCOMPARE(testutil::errorOf([&] { trashdelete::DeletePost(m_made, post); }),
                  QStringLiteral("ファイル \"%1\" を削除できません。%2").arg(post, errors::SystemDescription(EACCES)));
         QCOMPARE(readBytes(post), QByteArray("keep"));
-        QVERIFY(m_test.record->questions.isEmpty());
+        QVERIFY(m_platform.record->questions.isEmpty());
     }
 
     void dialog_listsNewestFirst_restoresChosen()
     {
-        const QString older = testutil::makePost(m_postDir, QStringLiteral("20240301080000"), "older\r\nmore");
-        const QString newer = testutil::makePost(m_postDir, QStringLiteral("20240302080000"), "newer");
+        const QString older = testutil::makePost(postDir(), QStringLiteral("20240301080000"), "older\r\nmore");
+        const QString newer = testutil::makePost(postDir(), QStringLiteral("20240302080000"), "newer");
         trash::MoveToTrash(older, QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)));
         trash::MoveToTrash(newer, QDateTime(QDate(2024, 3, 5), QTime(11, 0, 0)));
 
-        TrashDialog dialog([this] { return trash::ListPosts(m_postDir); }, nullptr);
+        TrashDialog dialog([this] { return trash::ListPosts(postDir()); }, nullptr);
         QStringList restored;
         connect(&dialog, &TrashDialog::restoreRequested, this,
                 [&](const trash::Entry &entry) { restored << trash::Restore(entry); });
@@ -132,11 +121,11 @@ private slots:
     // Posts deleted while the dialog was closed show when it opens again.
     void dialog_listsAgainWhenShown()
     {
-        TrashDialog dialog([this] { return trash::ListPosts(m_postDir); }, nullptr);
+        TrashDialog dialog([this] { return trash::ListPosts(postDir()); }, nullptr);
         dialog.show();
         QCOMPARE(rows(dialog), QStringList());
         dialog.hide();
-        trash::MoveToTrash(testutil::makePost(m_postDir, QStringLiteral("20240301080000"), "later"),
+        trash::MoveToTrash(testutil::makePost(postDir(), QStringLiteral("20240301080000"), "later"),
                            QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)));
         dialog.show();
         QCOMPARE(rows(dialog), QStringList({"later\n2024/03/01 08:00:00 (削除 2024/03/05 10:00:00)"}));
@@ -152,11 +141,8 @@ private:
         return texts;
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_dataHome;
-    QString m_postDir;
-    TestPlatform m_test;
-    Platform m_platform;
+    // The platform the deletes ask and date with.
+    Platform m_made;
 };
 
 QTEST_MAIN(TestTrashDelete)

@@ -35,14 +35,12 @@ const QByteArray MiddleBytes("\xEF\xBB\xBF"
 
 } // namespace
 
-class tst_TrashUndo : public QObject, protected WindowFixture
+class tst_TrashUndo : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void delete_thenUndo_restoresExactly_data();
     void delete_thenUndo_restoresExactly();
@@ -68,22 +66,12 @@ private:
     bool liveFolderQuiet() const;
 };
 
-void tst_TrashUndo::initTestCase()
-{
-    store::SetAnsiCodePage("UTF-8");
-}
-
 void tst_TrashUndo::init()
 {
-    QVERIFY(newFolder());
+    WindowTest::init();
     makePost(postDir(), Newest, "newest");
     makePost(postDir(), Middle, MiddleBytes);
     makePost(postDir(), Oldest, "oldest");
-}
-
-void tst_TrashUndo::cleanup()
-{
-    closeAll();
 }
 
 void tst_TrashUndo::deleteCard(const QString &id)

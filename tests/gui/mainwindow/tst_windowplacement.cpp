@@ -2,17 +2,16 @@
 // keeps its normal bounds through a close and a start.
 #include "F_Main.h"
 #include "settings.h"
-#include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
 
-class tst_WindowPlacement : public QObject
+class tst_WindowPlacement : public WindowTest
 {
     Q_OBJECT
 
@@ -55,15 +54,12 @@ void tst_WindowPlacement::extremeStoredBounds_windowFitsThePrimaryScreen()
 {
     QFETCH(int, width);
     QFETCH(int, height);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     settings::Settings values;
     values.Width = width;
     values.Height = height;
-    settings::WriteSettings(dir.filePath(QStringLiteral("Settings.ini")), values);
+    settings::WriteSettings(iniPath(), values);
 
-    TFrm_Main window(TestPlatform().make(dir.path()));
-    window.show();
+    TFrm_Main &window = showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -77,13 +73,10 @@ void tst_WindowPlacement::extremeStoredBounds_windowFitsThePrimaryScreen()
 
 void tst_WindowPlacement::maximisedAtClose_keepsNormalBoundsAndAddsMaximized()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString ini = dir.filePath(QStringLiteral("Settings.ini"));
+    const QString ini = iniPath();
     testutil::writeBytes(ini, fileWith(normalBounds(), QByteArray()));
 
-    TFrm_Main window(TestPlatform().make(dir.path()));
-    window.show();
+    TFrm_Main &window = showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.frameGeometry(), normalBounds());
     window.showMaximized();
@@ -110,16 +103,13 @@ void tst_WindowPlacement::maximizedInFile_opensMaximisedOverNormalBounds()
     QFETCH(bool, stayOnTop);
     QFETCH(bool, makeNormal);
     QFETCH(QByteArray, written);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString ini = dir.filePath(QStringLiteral("Settings.ini"));
+    const QString ini = iniPath();
     QByteArray file = fileWith(normalBounds(), "Maximized=1\r\n");
     if (stayOnTop)
         file.replace("StayOnTop=0", "StayOnTop=1");
     testutil::writeBytes(ini, file);
 
-    TFrm_Main window(TestPlatform().make(dir.path()));
-    window.show();
+    TFrm_Main &window = showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.windowState() & Qt::WindowMaximized);
     QTRY_COMPARE(window.frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());

@@ -20,17 +20,15 @@
 
 using namespace Qt::StringLiterals;
 
-class tst_Tray : public QObject, protected WindowFixture
+class tst_Tray : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
-    void init() { QVERIFY(newFolder()); }
     void cleanup()
     {
         m_shell.reset();
-        closeAll();
+        WindowTest::cleanup();
     }
 
     void noTray_noIconNoItem_closeBoxEnds();

@@ -60,7 +60,7 @@ QList<QObject *> recorded(QAccessible::Event kind)
 
 } // namespace
 
-class tst_Accessibility : public QObject, protected WindowFixture
+class tst_Accessibility : public WindowTest
 {
     Q_OBJECT
 
@@ -99,15 +99,14 @@ void tst_Accessibility::initTestCase()
 
 void tst_Accessibility::init()
 {
-    store::SetAnsiCodePage("UTF-8");
-    QVERIFY(newFolder());
+    WindowTest::init();
     QTestAccessibility::clearEvents();
 }
 
 // The recorder owns the events it keeps until they are cleared.
 void tst_Accessibility::cleanup()
 {
-    closeAll();
+    WindowTest::cleanup();
     QTestAccessibility::clearEvents();
 }
 

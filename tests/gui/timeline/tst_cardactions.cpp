@@ -1,8 +1,8 @@
 // The actions on a card: the hover buttons, editing in place, saving, cancelling and deleting.
 #include "F_Main.h"
-#include "postcard.h"
 #include "cardheight.h"
 #include "errors.h"
+#include "postcard.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -59,14 +59,12 @@ protected:
 
 } // namespace
 
-class tst_CardActions : public QObject, protected WindowFixture
+class tst_CardActions : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void atStart_buttonsHidden();
     void enter_movesButtonsToCardCorner_data();
@@ -115,22 +113,12 @@ private:
     QString sharedControlsHome() const;
 };
 
-void tst_CardActions::initTestCase()
-{
-    store::SetAnsiCodePage("UTF-8");
-}
-
 void tst_CardActions::init()
 {
-    QVERIFY(newFolder());
+    WindowTest::init();
     makePost(postDir(), Newest, NewestBytes);
     makePost(postDir(), Middle, MiddleBytes);
     makePost(postDir(), Oldest, OldestBytes);
-}
-
-void tst_CardActions::cleanup()
-{
-    closeAll();
 }
 
 QPropertyAnimation *tst_CardActions::animation(const char *name) const

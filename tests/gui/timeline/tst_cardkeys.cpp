@@ -57,12 +57,11 @@ QStringList actionTexts(const QMenu *menu)
 
 } // namespace
 
-class tst_CardKeys : public QObject, protected WindowFixture
+class tst_CardKeys : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
 
     void keyOnFocusedCard_data();
@@ -95,17 +94,11 @@ private:
     QPoint pointAfter(const PostCard *card, const QString &before) const;
 };
 
-void tst_CardKeys::init()
-{
-    store::SetAnsiCodePage("UTF-8");
-    QVERIFY(newFolder());
-}
-
 void tst_CardKeys::cleanup()
 {
     if (m_window)
         closeMenu();
-    closeAll();
+    WindowTest::cleanup();
 }
 
 TFrm_Main &tst_CardKeys::start()

@@ -110,14 +110,12 @@ QStringList postsOf(QList<int> days)
 
 } // namespace
 
-class tst_LiveFolder : public QObject, protected WindowFixture
+class tst_LiveFolder : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void newFile_getsCardInIdOrder_data();
     void newFile_getsCardInIdOrder();
@@ -194,22 +192,12 @@ void tst_LiveFolder::makeDays(const QList<int> &days) const
     }
 }
 
-void tst_LiveFolder::initTestCase()
-{
-    store::SetAnsiCodePage("UTF-8");
-}
-
 void tst_LiveFolder::init()
 {
-    QVERIFY(newFolder());
+    WindowTest::init();
     makePost(postDir(), Newest, "newest");
     makePost(postDir(), Older, "older");
     makePost(postDir(), QStringLiteral("20240302100000"), "yesterday");
-}
-
-void tst_LiveFolder::cleanup()
-{
-    closeAll();
 }
 
 void tst_LiveFolder::newFile_getsCardInIdOrder_data()

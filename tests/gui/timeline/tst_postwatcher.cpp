@@ -3,10 +3,10 @@
 #include "postwatcher.h"
 #include "store.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -36,7 +36,7 @@ using DayChanges = QList<PostWatcher::DayChange>;
 
 } // namespace
 
-class tst_PostWatcher : public QObject
+class tst_PostWatcher : public WindowTest
 {
     Q_OBJECT
 
@@ -55,20 +55,17 @@ private slots:
     void withoutInotify_stampCheck();
 
 private:
-    QString postDir() const { return m_dir->path() + QStringLiteral("/Posts"); }
     QString dayDir(const QString &day = Day) const { return postDir() + u'/' + day; }
     QString file(const QString &name) const { return dayDir() + u'/' + name; }
     // Watches the post folder and loads every day folder in it.
     void start(PostWatcher &watcher) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PostWatcher> m_watcher;
 };
 
 void tst_PostWatcher::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    WindowTest::init();
     writeBytes(file(Newest), "newest");
     writeBytes(file(Older), "older");
     m_watcher = std::make_unique<PostWatcher>(nullptr);
@@ -77,7 +74,7 @@ void tst_PostWatcher::init()
 void tst_PostWatcher::cleanup()
 {
     m_watcher.reset();
-    m_dir.reset();
+    WindowTest::cleanup();
 }
 
 void tst_PostWatcher::start(PostWatcher &watcher) const

@@ -1,13 +1,13 @@
 // The timeline: which posts get a card, their order, their names and their heights.
 #include "F_Main.h"
-#include "postcard.h"
-#include "timeline.h"
 #include "cardheight.h"
 #include "errors.h"
+#include "postcard.h"
 #include "settings.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
+#include "timeline.h"
 #include "windowfixture.h"
 
 #include <QFileInfo>
@@ -28,15 +28,11 @@
 
 using namespace testutil;
 
-class tst_Timeline : public QObject, protected WindowFixture
+class tst_Timeline : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void initialLoad_newestFirst();
     void card_namesAndDateText();
     void dayWindow_loadsAndClicks_data();
@@ -129,21 +125,6 @@ Timeline *tst_Timeline::startWithManyCards(int count)
     timeline->verticalScrollBar()->setValue(timeline->verticalScrollBar()->maximum() / 2);
     QCoreApplication::processEvents();
     return timeline;
-}
-
-void tst_Timeline::initTestCase()
-{
-    store::SetAnsiCodePage("UTF-8");
-}
-
-void tst_Timeline::init()
-{
-    QVERIFY(newFolder());
-}
-
-void tst_Timeline::cleanup()
-{
-    closeAll();
 }
 
 TFrm_Main &tst_Timeline::start(int forDays)

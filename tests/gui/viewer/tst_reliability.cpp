@@ -1,8 +1,8 @@
 // What the window does when the folder tree works against it: a post folder that cannot be
 // listed or chosen, a file too large to read, and a draft that cannot be saved for a while.
 #include "F_Viewer.h"
-#include "postcard.h"
 #include "errors.h"
+#include "postcard.h"
 #include "store.h"
 #include "testutil.h"
 #include "windowfixture.h"
@@ -16,15 +16,11 @@
 
 using namespace testutil;
 
-class tst_Reliability : public QObject, WindowFixture
+class tst_Reliability : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
-    void init() { QVERIFY(newFolder()); }
-    void cleanup() { closeAll(); }
-
     void start_unlistablePostDir_saidOnceNamingIt_data();
     void start_unlistablePostDir_saidOnceNamingIt();
     void viewer_postDirLinkLoop_saidOnce();

@@ -2,8 +2,8 @@
 // the chosen file's extension names.
 #include "F_Viewer.h"
 #include "store.h"
-#include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -15,21 +15,18 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using namespace testutil;
 
-class tst_TagsHeatExport : public QObject
+class tst_TagsHeatExport : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
     void init();
-    void cleanup() { m_dir.reset(); }
 
     void tagList_rangeTagsCommonestFirst();
     void tagList_hiddenWithoutTags();
@@ -56,30 +53,23 @@ private:
     {
         return viewer.findChild<QDateEdit *>(QLatin1StringView(name))->date();
     }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_postDir;
-    TestPlatform m_platform;
 };
 
 void tst_TagsHeatExport::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_postDir = m_dir->path() + QStringLiteral("/Posts");
-    m_platform = TestPlatform();
+    WindowTest::init();
     m_platform.record->clock = QDateTime(QDate(2020, 3, 18), QTime(10, 0));
-    makePost(m_postDir, QStringLiteral("20200316100000"), "牛乳 #todo #買い物");
-    makePost(m_postDir, QStringLiteral("20200317080000"), "#todolist を作る");
-    makePost(m_postDir, QStringLiteral("20200317213000"), "\xEF\xBB\xBF＃ＴＯＤＯ\r\n#仕事・家事");
-    makePost(m_postDir, QStringLiteral("20200318093005"), "item #1 と a#b");
-    makePost(m_postDir, QStringLiteral("20200318120000"), "#仕事・家事 #todo");
-    makePost(m_postDir, QStringLiteral("20190101120000"), "#old");
+    makePost(postDir(), QStringLiteral("20200316100000"), "牛乳 #todo #買い物");
+    makePost(postDir(), QStringLiteral("20200317080000"), "#todolist を作る");
+    makePost(postDir(), QStringLiteral("20200317213000"), "\xEF\xBB\xBF＃ＴＯＤＯ\r\n#仕事・家事");
+    makePost(postDir(), QStringLiteral("20200318093005"), "item #1 と a#b");
+    makePost(postDir(), QStringLiteral("20200318120000"), "#仕事・家事 #todo");
+    makePost(postDir(), QStringLiteral("20190101120000"), "#old");
 }
 
 std::unique_ptr<TFrm_Viewer> tst_TagsHeatExport::show(const QDate &from, const QDate &to)
 {
-    auto viewer = std::make_unique<TFrm_Viewer>(m_platform.make(m_dir->path()), [this] { return m_postDir; });
+    auto viewer = std::make_unique<TFrm_Viewer>(m_platform.make(m_dir->path()), [this] { return postDir(); });
     viewer->findChild<QDateEdit *>("DateEdit_From")->setDate(from);
     viewer->findChild<QDateEdit *>("DateEdit_To")->setDate(to);
     viewer->show();
@@ -202,9 +192,9 @@ void tst_TagsHeatExport::heat_cellsOfTheWeeksEndingWithTo()
 void tst_TagsHeatExport::heat_shadesAndTooltips()
 {
     for (int i = 0; i < 7; ++i)
-        makePost(m_postDir, QStringLiteral("202003190%10000").arg(i), "x");
+        makePost(postDir(), QStringLiteral("202003190%10000").arg(i), "x");
     for (int i = 0; i < 4; ++i)
-        makePost(m_postDir, QStringLiteral("202003200%10000").arg(i), "x");
+        makePost(postDir(), QStringLiteral("202003200%10000").arg(i), "x");
     const auto viewer = show(QDate(2020, 3, 18), QDate(2020, 3, 18));
     const QAbstractItemModel *model = heat(*viewer)->model();
     // Monday the 16th to Friday the 20th, and the Sunday without posts.

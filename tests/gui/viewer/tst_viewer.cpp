@@ -4,8 +4,8 @@
 #include "errors.h"
 #include "postrowsmodel.h"
 #include "store.h"
-#include "testplatform.h"
 #include "testutil.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -21,7 +21,6 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -32,12 +31,11 @@
 
 using namespace testutil;
 
-class tst_Viewer : public QObject
+class tst_Viewer : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { store::SetAnsiCodePage("UTF-8"); }
     void init();
     void cleanup();
 
@@ -92,25 +90,21 @@ private:
     static QString hits(TFrm_Viewer &viewer);
     static int markedPixels(TFrm_Viewer &viewer, int row);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    // Where the viewer reads, which a test may move.
     QString m_postDir;
-    TestPlatform m_platform;
 };
 
 void tst_Viewer::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_postDir = m_dir->path() + QStringLiteral("/Posts");
-    m_platform = TestPlatform();
+    WindowTest::init();
+    m_postDir = postDir();
     m_platform.record->clock = QDateTime(QDate(2020, 3, 18), QTime(10, 0));
 }
 
 void tst_Viewer::cleanup()
 {
-    store::SetAnsiCodePage("UTF-8");
     QLocale::setDefault(QLocale::c());
-    m_dir.reset();
+    WindowTest::cleanup();
 }
 
 std::unique_ptr<TFrm_Viewer> tst_Viewer::create()
