@@ -29,6 +29,13 @@ using namespace testutil;
 
 namespace {
 
+// QTestAccessibility::clearEvents() empties its list without deleting the events it copied.
+void clearEvents()
+{
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
 const QString OldestId = QStringLiteral("20240101120000");
 const QString MiddleId = QStringLiteral("20240102093000");
 const QString NewestId = QStringLiteral("20240103180500");
@@ -100,14 +107,13 @@ void tst_Accessibility::initTestCase()
 void tst_Accessibility::init()
 {
     WindowTest::init();
-    QTestAccessibility::clearEvents();
+    clearEvents();
 }
 
-// The recorder owns the events it keeps until they are cleared.
 void tst_Accessibility::cleanup()
 {
     WindowTest::cleanup();
-    QTestAccessibility::clearEvents();
+    clearEvents();
 }
 
 void tst_Accessibility::cleanupTestCase()
@@ -266,7 +272,7 @@ void tst_Accessibility::focusOnCard_oneFocusEventPerCard()
     startWithThree();
     auto *memo = child<QPlainTextEdit>("Memo_Post");
     memo->setFocus();
-    QTestAccessibility::clearEvents();
+    clearEvents();
 
     QTest::keyClick(memo, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), card(NewestId));
@@ -290,14 +296,14 @@ void tst_Accessibility::cardChanges_areAnnounced()
 {
     startWithThree();
     child<QAction>("Itm_DelCheck")->setChecked(false);
-    QTestAccessibility::clearEvents();
+    clearEvents();
     typeInCompose(QStringLiteral("posted"));
     post();
     QTRY_COMPARE(cardOrder().size(), 4);
     PostCard *posted = card(cardOrder().constFirst());
     QCOMPARE(recorded(QAccessible::ObjectCreated), QList<QObject *>({posted}));
 
-    QTestAccessibility::clearEvents();
+    clearEvents();
     startEdit(card(MiddleId));
     QCOMPARE(childNames(accessible(card(MiddleId))), QStringList({"キャンセル", "保存", "編集中のポスト"}));
     auto *memo = child<QPlainTextEdit>("Memo_Edt");
@@ -310,13 +316,13 @@ void tst_Accessibility::cardChanges_areAnnounced()
     QCOMPARE(accessible(card(MiddleId))->text(QAccessible::Name), QStringLiteral("2024/01/02 09:30:00 新しい一行目"));
 
     // Saved unchanged: nothing to announce.
-    QTestAccessibility::clearEvents();
+    clearEvents();
     startEdit(card(MiddleId));
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(recorded(QAccessible::NameChanged).count(card(MiddleId)), 0);
     QCOMPARE(recorded(QAccessible::DescriptionChanged), QList<QObject *>());
 
-    QTestAccessibility::clearEvents();
+    clearEvents();
     const QPointer<PostCard> deleted = card(OldestId);
     enter(deleted);
     QTest::mouseClick(deleteButton(), Qt::LeftButton);
@@ -342,7 +348,7 @@ void tst_Accessibility::undoBar_isNotificationNamedByItsMessage()
 {
     startWithThree();
     child<QAction>("Itm_DelCheck")->setChecked(false);
-    QTestAccessibility::clearEvents();
+    clearEvents();
     QPointer<PostCard> middle = card(MiddleId);
     enter(middle);
     QTest::mouseClick(deleteButton(), Qt::LeftButton);
@@ -359,7 +365,7 @@ void tst_Accessibility::undoBar_isNotificationNamedByItsMessage()
 
     // A post of the same second meanwhile: the restored one takes the next, and the bar says so.
     makePost(postDir(), MiddleId, "taker");
-    QTestAccessibility::clearEvents();
+    clearEvents();
     QTest::mouseClick(child<QPushButton>("Btn_Undo"), Qt::LeftButton);
     QCOMPARE(notice->text(QAccessible::Name),
              QStringLiteral("同じ時刻のポストがあるため、2024/01/02 09:30:01 のポストとして戻しました"));
