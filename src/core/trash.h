@@ -1,4 +1,4 @@
-// The desktop's trash as the freedesktop.org Trash specification lays it out: a deleted post
+// The desktop's trash, laid out as file managers expect it (the freedesktop.org layout): a deleted post
 // file goes to files/ of a trash folder, with a note in info/ of where it came from and when,
 // so that this program and any file manager can bring it back.
 #pragma once
