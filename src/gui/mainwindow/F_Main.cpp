@@ -111,6 +111,7 @@ void TFrm_Main::FormResize()
 // What the first paint does not need waits until it is on the screen.
 void TFrm_Main::afterFirstPaint()
 {
+    Guarded(m_platform, [this] { m_feed->finishStart(); });
     m_menu->colorSchemes()->followDesktop();
     emit firstPainted();
 }

@@ -256,6 +256,7 @@ void PostEditor::restoreKept(const std::function<void(const KeptEdit &kept)> &no
     const std::optional<KeptEdit> kept = std::exchange(m_kept, std::nullopt);
     if (!kept || kept->postId.isEmpty())
         return;
+    m_feed->finishStart();
     if (PostCard *card = m_timeline->card(kept->postId); card && !isEditing()) {
         m_timeline->actions()->showOn(card);
         startEdit(card);

@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 PostFeed::PostFeed(Timeline *timeline, const Platform &platform, QObject *parent)
     : QObject(parent), m_timeline(timeline), m_platform(platform), m_watcher(new PostWatcher(this))
 {
@@ -23,9 +27,51 @@ PostFeed::PostFeed(Timeline *timeline, const Platform &platform, QObject *parent
 }
 
 // No busy cursor: nothing is on the screen yet, and the cursor's theme would cost the start.
+// Every day of the window is listed and watched now, newest first; only the cards that reach
+// the bottom of the timeline are made before the first paint.
 void PostFeed::loadStart()
 {
-    start(store::ListDayFoldersIfAny(m_postDir), Place::Top);
+    const QStringList listing = store::ListDayFoldersIfAny(m_postDir);
+    watchAnew(listing);
+    LoadReport found;
+    const QStringList folders = m_range.start(listing, m_dayWindow);
+    QStringList files;
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
+        const QStringList day = listDay(*folder, found);
+        std::copy(day.crbegin(), day.crend(), std::back_inserter(files));
+    }
+    {
+        const Timeline::Batch batch(m_timeline);
+        qsizetype made = 0;
+        while (made < files.size() && !m_timeline->fillsView())
+            showFile(files.at(made++), Place::Bottom, found);
+        m_startRest = files.mid(made);
+    }
+    restGrowOnNewest();
+    m_loadedDays = m_range.loadedDays(m_watcher->dayFolders());
+    report(found);
+}
+
+void PostFeed::finishStart()
+{
+    if (m_startRest.isEmpty())
+        return;
+    LoadReport found;
+    {
+        const Timeline::Batch batch(m_timeline);
+        for (const QString &file : std::exchange(m_startRest, {}))
+            showFile(file, Place::Bottom, found);
+    }
+    restGrowOnNewest();
+    report(found);
+}
+
+// Built newest first, the start still leaves the grow animation where a load of the days in one
+// go leaves it: on the newest card, built last.
+void PostFeed::restGrowOnNewest()
+{
+    if (!m_timeline->cards().isEmpty())
+        m_timeline->actions()->restGrowOn(m_timeline->cards().constFirst());
 }
 
 void PostFeed::reload()
@@ -42,6 +88,7 @@ void PostFeed::reload()
 
 void PostFeed::loadMore()
 {
+    finishStart();
     const BusyCursor busy;
     const QStringList listing = store::ListDayFolders(m_postDir);
     const qint32 wider = daywindow::Widened(m_dayWindow);
@@ -52,17 +99,24 @@ void PostFeed::loadMore()
 
 void PostFeed::clear()
 {
+    m_startRest.clear();
     m_timeline->clear();
 }
 
 // Watched anew with every start, so that a reload shows what a fresh start would.
 void PostFeed::start(const QStringList &listing, Place place)
 {
+    watchAnew(listing);
+    loadDays(m_range.start(listing, m_dayWindow), place);
+}
+
+void PostFeed::watchAnew(const QStringList &listing)
+{
+    m_startRest.clear();
     m_watcher->reset(m_postDir, listing);
     if (!m_heldId.isEmpty())
         m_watcher->hold(m_heldId);
     m_loadedFolders.clear();
-    loadDays(m_range.start(listing, m_dayWindow), place);
 }
 
 // The days loaded are counted over the watcher's listing, which every folder loaded joins.
@@ -81,6 +135,7 @@ void PostFeed::loadDays(const QStringList &folders, Place place)
 // waits for the load-more button.
 void PostFeed::showRange(const QStringList &listing)
 {
+    finishStart();
     const QSet<QString> listed(listing.cbegin(), listing.cend());
     m_loadedFolders.removeIf([&listed](const QString &folder) { return !listed.contains(folder); });
     QStringList unloaded;
@@ -105,23 +160,35 @@ void PostFeed::postDirAppeared()
 // in from the live folder takes each post to its place by ID, as a changed file does.
 void PostFeed::loadDay(const QString &dayFolder, Place place, LoadReport &report)
 {
+    const QStringList files = listDay(dayFolder, report);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        showFile(place == Place::Bottom ? files.at(files.size() - 1 - i) : files.at(i), place, report);
+}
+
+// The post files of a day folder, oldest first and without the sync copies, which the report
+// names where their text differs. The folder counts as loaded from here on.
+QStringList PostFeed::listDay(const QString &dayFolder, LoadReport &report)
+{
     const QStringList listed = store::ListPostFilesOrSkip(dayFolder, report.skipped);
     // Stamped before any file is read: a change from here on is seen by the next update.
     m_watcher->dayLoaded(dayFolder, listed);
     m_loadedFolders.insert(dayFolder);
     report.conflicts += daywindow::ConflictingCopies(listed);
-    const QStringList files = daywindow::WithoutCopies(listed);
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString &file = place == Place::Bottom ? files.at(files.size() - 1 - i) : files.at(i);
-        try {
-            if (place == Place::ById)
-                showChangedFile(file);
-            else
-                addPostCard(file, place == Place::Bottom);
-        } catch (const std::exception &e) {
-            // One unreadable post must not hide the rest of the timeline.
-            report.skipped.append(errors::FileFailure(file, e));
-        }
+    return daywindow::WithoutCopies(listed);
+}
+
+void PostFeed::showFile(const QString &postFile, Place place, LoadReport &report)
+{
+    try {
+        if (place == Place::ById)
+            showChangedFile(postFile);
+        else
+            addPostCard(postFile, place == Place::Bottom);
+    } catch (const std::exception &e) {
+        // One unreadable post must not hide the rest of the timeline. A post removed since its
+        // folder was listed is no failure: the next update tells its removal.
+        if (const QFileInfo info(postFile); info.exists() || info.isSymLink())
+            report.skipped.append(errors::FileFailure(postFile, e));
     }
 }
 
@@ -146,6 +213,7 @@ PostCard *PostFeed::addPostCard(const QString &postFile, bool append)
 // that holds nothing else gives none.
 void PostFeed::wrote(const QString &postFile)
 {
+    finishStart();
     if (const QString day = store::FolderOf(postFile); !m_loadedFolders.contains(day)) {
         m_watcher->dayLoaded(day, {});
         m_loadedFolders.insert(day);
@@ -158,6 +226,7 @@ void PostFeed::wrote(const QString &postFile)
 
 PostCard *PostFeed::addNewPost(const QString &postFile, const QStringList &lines)
 {
+    finishStart();
     const QString id = newCardId(postFile);
     if (id.isEmpty() || !store::LinesMatchSearch(m_searchText, lines))
         return nullptr;
@@ -206,6 +275,7 @@ void PostFeed::showBytes(PostCard *card, const QByteArray &bytes)
 
 void PostFeed::showRestored(const QString &postFile)
 {
+    finishStart();
     m_watcher->ownWrite(postFile);
     // A day not loaded shows its posts when load-more reaches it.
     if (m_watcher->isLoaded(QFileInfo(postFile).path()))
@@ -219,6 +289,7 @@ QString PostFeed::fileOf(const PostCard *card) const
 
 void PostFeed::checkNow()
 {
+    finishStart();
     m_watcher->checkNow();
 }
 
@@ -244,6 +315,7 @@ void PostFeed::release()
 // the cards shown.
 void PostFeed::folderChanged(const QList<PostWatcher::DayChange> &days)
 {
+    finishStart();
     const Timeline::Batch batch(m_timeline);
     LoadReport found;
     for (const PostWatcher::DayChange &day : days)

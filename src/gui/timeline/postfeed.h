@@ -39,8 +39,12 @@ public:
     void setSearchText(const QString &text) { m_searchText = text; }
 
     // The day window from the newest day down, watched anew. At the start a post folder that
-    // does not exist yet has no days; later it is an error.
+    // does not exist yet has no days; later it is an error. Only the cards that fill the
+    // timeline are made at once, so that the window shows sooner; finishStart() makes the rest.
     void loadStart();
+    // The cards that loadStart() left, made now below the others: once the window's first paint
+    // is on the screen, or before anything else changes the cards. Nothing when none are left.
+    void finishStart();
     void reload();
     // The day window widened, and the next older days it adds below the last card.
     void loadMore();
@@ -82,7 +86,11 @@ private:
 
     void start(const QStringList &listing, Place place);
     void loadDays(const QStringList &folders, Place place);
+    void watchAnew(const QStringList &listing);
     void loadDay(const QString &dayFolder, Place place, LoadReport &report);
+    QStringList listDay(const QString &dayFolder, LoadReport &report);
+    void showFile(const QString &postFile, Place place, LoadReport &report);
+    void restGrowOnNewest();
     void showRange(const QStringList &listing);
     void postDirAppeared();
     PostCard *addPostCard(const QString &postFile, bool append);
@@ -107,4 +115,6 @@ private:
     // The day folders whose posts have cards, also those loaded outside the range (a post into
     // an older day).
     QSet<QString> m_loadedFolders;
+    // The post files of the start that have no card yet, newest first.
+    QStringList m_startRest;
 };

@@ -215,6 +215,19 @@ void Timeline::pointerLeftCard()
         emit backgroundEntered();
 }
 
+bool Timeline::fillsView() const
+{
+    int bottom = TopMargin;
+    for (const QList<PostCard *> *cards : {&m_pendingTop, &m_cards, &m_pendingBottom}) {
+        for (const PostCard *card : *cards) {
+            bottom += card->height() + Spacing;
+            if (bottom >= viewport()->height())
+                return true;
+        }
+    }
+    return false;
+}
+
 bool Timeline::focusFirstCard()
 {
     flush();

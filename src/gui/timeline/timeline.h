@@ -49,6 +49,9 @@ public:
     void removeCard(PostCard *card);
     void clear();
 
+    // Whether the cards, also those a batch still holds, reach the bottom of the view from the top.
+    bool fillsView() const;
+
     // Gives the keyboard to the top card; false when there is none.
     bool focusFirstCard();
     // Where the keyboard goes when the card that had it was the last one (the timeline itself

@@ -44,6 +44,9 @@ private slots:
     void badFiles_skippedAndReportedOnce();
     void unlistableDayFolder_newerDaysStillShown();
     void append_skipsCardsAlreadyShown();
+    void start_viewFirst_restAfterFirstPaint();
+    void start_beforeFirstPaint_restComesFirst_data();
+    void start_beforeFirstPaint_restComesFirst();
     void missingPostDir_emptyAtStartReportedLater();
     void height_followsRuleWithMeasuredWidths();
     void height_wordWrapNeedsMoreThanRule();
@@ -60,6 +63,8 @@ private slots:
 
 private:
     TFrm_Main &start(int forDays = 10);
+    QStringList threeFullDays();
+    TFrm_Main &showUnpainted();
     QString dayName(int i) const { return QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")); }
     qreal labelWidth() const;
     qreal probeLabelWidth();
@@ -340,6 +345,102 @@ void tst_Timeline::append_skipsCardsAlreadyShown()
         expected.append(dayName(i) + QStringLiteral("120000"));
     QCOMPARE(cardOrder(), expected);
     QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+// Three days of twenty two-line posts, far more than the view holds; their IDs newest first.
+QStringList tst_Timeline::threeFullDays()
+{
+    QStringList ids;
+    for (int day = 1; day <= 3; ++day) {
+        for (int i = 0; i < 20; ++i) {
+            const QString id = QStringLiteral("2024030%1%2").arg(day).arg(100000 + i * 100);
+            makePost(postDir(), id, "post " + id.toUtf8() + "\r\nsecond line");
+            ids.prepend(id);
+        }
+    }
+    return ids;
+}
+
+// The window shown, and nothing after: its first paint has not happened yet.
+TFrm_Main &tst_Timeline::showUnpainted()
+{
+    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
+    m_window->show();
+    return *m_window;
+}
+
+void tst_Timeline::start_viewFirst_restAfterFirstPaint()
+{
+    const QStringList ids = threeFullDays();
+    TFrm_Main &window = showUnpainted();
+    auto *timeline = window.findChild<Timeline *>();
+    auto *grow = window.findChild<QPropertyAnimation *>(QStringLiteral("Anm_Post"));
+
+    // Before the first paint: the newest cards, down to the first that reaches the view's bottom.
+    const QStringList first = cardOrder();
+    QVERIFY2(first.size() > 1 && first.size() < ids.size(), qPrintable(first.join(u' ')));
+    QCOMPARE(first, ids.first(first.size()));
+    const int viewHeight = timeline->viewport()->height();
+    QVERIFY(card(first.at(first.size() - 2))->geometry().bottom() + 1 + 4 < viewHeight);
+    QVERIFY(card(first.last())->geometry().bottom() + 1 + 4 >= viewHeight);
+    QCOMPARE(grow->targetObject(), card(ids.first()));
+    QCOMPARE(window.state().LoadedDays, 4);
+
+    // After it: every card, in its place, and the grow animation still on the newest.
+    QTRY_COMPARE(cardOrder(), ids);
+    QCOMPARE(misplaced(timeline, true), QStringList());
+    QCOMPARE(grow->targetObject(), card(ids.first()));
+    QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+// Whatever changes the cards before the first paint finds the rest of the start made first, so
+// nothing comes twice or out of order, and a post removed meanwhile is no error.
+void tst_Timeline::start_beforeFirstPaint_restComesFirst_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("load more") << QStringLiteral("load more");
+    QTest::newRow("oldest post removed, one changed") << QStringLiteral("files");
+    QTest::newRow("post from the compose memo") << QStringLiteral("post");
+    QTest::newRow("kept edit of the oldest post") << QStringLiteral("kept edit");
+}
+
+void tst_Timeline::start_beforeFirstPaint_restComesFirst()
+{
+    QFETCH(QString, change);
+    const QStringList ids = threeFullDays();
+    // Two days in the window, the third for load-more.
+    const QStringList shown = ids.first(40);
+    QByteArray ini = "[Content]\r\nForDays=1\r\n";
+    if (change == QStringLiteral("kept edit"))
+        ini += "EditId=" + shown.last().toUtf8() + "\r\nEditText=kept\r\n";
+    writeBytes(iniPath(), ini);
+    TFrm_Main &window = showUnpainted();
+    // The kept edit needs its card at once.
+    QCOMPARE(cardOrder().size() < shown.size(), change != QStringLiteral("kept edit"));
+
+    QStringList expected = shown;
+    if (change == QStringLiteral("load more")) {
+        window.findChild<QPushButton *>(QStringLiteral("Btn_Load_00000000000000"))->click();
+        expected = ids;
+    } else if (change == QStringLiteral("files")) {
+        QVERIFY(QFile::remove(fileOf(shown.last())));
+        writeBytes(fileOf(shown.at(38)), "changed meanwhile");
+        expected.removeLast();
+    } else if (change == QStringLiteral("post")) {
+        window.findChild<QPlainTextEdit *>(QStringLiteral("Memo_Post"))->setPlainText(QStringLiteral("new"));
+        window.findChild<QPushButton *>(QStringLiteral("Btn_Post"))->click();
+        expected.prepend(QStringLiteral("20240304090507"));
+    } else {
+        // Reopened on its card, which the view did not reach.
+        QVERIFY(window.state().EditMode);
+        QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("Memo_Edt"))->parentWidget(), card(shown.last()));
+    }
+    QTRY_COMPARE(cardOrder(), expected);
+    if (change == QStringLiteral("files"))
+        QTRY_COMPARE(card(shown.at(38))->text(), QStringLiteral("changed meanwhile"));
+    // Once the new post has grown.
+    QTRY_COMPARE(misplaced(window.findChild<Timeline *>(), true), QStringList());
+    QVERIFY2(m_platform.record->errors.isEmpty(), qPrintable(m_platform.record->errors.join(u'\n')));
 }
 
 void tst_Timeline::missingPostDir_emptyAtStartReportedLater()
