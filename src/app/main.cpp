@@ -5,10 +5,12 @@
 // command itself, and any other start opens the window and becomes the running copy.
 #include "commandline.h"
 #include "commandpost.h"
+#include "dayfoldersahead.h"
 #include "errors.h"
 #include "handoverclient.h"
 #include "platform.h"
 #include "platformchoice.h"
+#include "settings.h"
 #include "shell.h"
 #include "store.h"
 #include "textlines.h"
@@ -118,6 +120,18 @@ int post(int argc, char *argv[], commandline::Command command)
     }
 }
 
+// The post folder the settings name, listed on another thread while the window is made. None
+// where the settings cannot be read: the window reports that and lists its folder itself.
+std::unique_ptr<DayFoldersAhead> dayFoldersAhead(const Platform &platform)
+{
+    try {
+        return std::make_unique<DayFoldersAhead>(
+            settings::ReadSettings(platform.settingsFile(), platform.defaultPostDir()).PostDir);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
 int runWindow(int argc, char *argv[], const commandline::Command &command)
 {
     // X11 through XWayland on a Wayland session, unless the user chose: see platformchoice.h.
@@ -137,11 +151,12 @@ int runWindow(int argc, char *argv[], const commandline::Command &command)
         return handOver(client, requestOf(command));
     }
 
+    std::unique_ptr<DayFoldersAhead> dayFolders = dayFoldersAhead(platform);
     Shell shell(platform);
     // The window may hide in the tray, so the program ends when the window closes for good.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&shell, &Shell::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    shell.start(name, std::move(lock));
+    shell.start(name, std::move(lock), std::move(dayFolders));
     return app.exec();
 }
 

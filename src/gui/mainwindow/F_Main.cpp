@@ -7,6 +7,7 @@
 #include "cardactions.h"
 #include "colorschememenu.h"
 #include "composepanel.h"
+#include "dayfoldersahead.h"
 #include "daywindow.h"
 #include "desktopappearance.h"
 #include "guard.h"
@@ -127,6 +128,11 @@ TFrm_Viewer *TFrm_Main::viewer()
         m_frmViewer->setWindowModality(Qt::WindowModal);
     }
     return m_frmViewer;
+}
+
+void TFrm_Main::setDayFoldersAhead(std::unique_ptr<DayFoldersAhead> ahead)
+{
+    m_feed->setDayFoldersAhead(std::move(ahead));
 }
 
 void TFrm_Main::Menu_ViewerClick()

@@ -7,8 +7,11 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
+
 class CardActions;
 class ComposePanel;
+class DayFoldersAhead;
 class MainMenu;
 class PostCard;
 class PostEditor;
@@ -56,6 +59,9 @@ public:
     void endUnasked();
     // Opens the viewer, or brings the open one to the front.
     void openViewer();
+    // The post folder's day folders, being listed since before the window was made; the first
+    // show takes the listing where it is of the post folder the settings name.
+    void setDayFoldersAhead(std::unique_ptr<DayFoldersAhead> ahead);
     // A tray is there to hide in: the settings menu offers 閉じるときトレイに格納, and while it is
     // checked the close box hides the window into the tray.
     void addCloseToTray();

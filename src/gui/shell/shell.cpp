@@ -62,10 +62,13 @@ TFrm_Main &Shell::window() const
     return *m_window;
 }
 
-void Shell::start(const QString &handoverName, std::unique_ptr<QLockFile> startLock)
+void Shell::start(const QString &handoverName, std::unique_ptr<QLockFile> startLock,
+                  std::unique_ptr<DayFoldersAhead> dayFolders)
 {
     m_handoverName = handoverName;
     m_startLock = std::move(startLock);
+    if (dayFolders)
+        m_window->setDayFoldersAhead(std::move(dayFolders));
     QTimer::singleShot(PaintWaitMs, this, &Shell::settle);
     m_window->show();
 }

@@ -3,6 +3,7 @@
 // None of them knows the others; this class alone connects them.
 #pragma once
 
+#include "dayfoldersahead.h"
 #include "platform.h"
 
 #include <QLockFile>
@@ -31,8 +32,10 @@ public:
     // Shows the main window. Once it is on the screen, the tray icon comes (where the desktop
     // has a tray) and later starts are served at handoverName (none when empty). startLock,
     // taken before the window was made, is let go only then: a second start meanwhile waits for
-    // it and finds this copy listening.
-    void start(const QString &handoverName = QString(), std::unique_ptr<QLockFile> startLock = nullptr);
+    // it and finds this copy listening. dayFolders, begun before the window was made, spares
+    // its first load the listing of the post folder.
+    void start(const QString &handoverName = QString(), std::unique_ptr<QLockFile> startLock = nullptr,
+               std::unique_ptr<DayFoldersAhead> dayFolders = nullptr);
 
 signals:
     // The window has closed for good; the program ends.

@@ -3,6 +3,7 @@
 #include "busycursor.h"
 #include "cardactions.h"
 #include "cardheight.h"
+#include "dayfoldersahead.h"
 #include "daywindow.h"
 #include "errors.h"
 #include "guard.h"
@@ -26,13 +27,27 @@ PostFeed::PostFeed(Timeline *timeline, const Platform &platform, QObject *parent
     ConnectGuarded(m_platform, m_watcher, &PostWatcher::postDirAppeared, this, &PostFeed::postDirAppeared);
 }
 
+PostFeed::~PostFeed() = default;
+
+void PostFeed::setDayFoldersAhead(std::unique_ptr<DayFoldersAhead> ahead)
+{
+    m_dayFoldersAhead = std::move(ahead);
+}
+
 // No busy cursor: nothing is on the screen yet, and the cursor's theme would cost the start.
 // Every day of the window is listed and watched now, newest first; only the cards that reach
 // the bottom of the timeline are made before the first paint.
 void PostFeed::loadStart()
 {
-    const QStringList listing = store::ListDayFoldersIfAny(m_postDir);
+    const std::unique_ptr<DayFoldersAhead> ahead = std::move(m_dayFoldersAhead);
+    const bool listedAhead = ahead && ahead->postDir() == m_postDir;
+    QStringList listing = listedAhead ? ahead->listing() : store::ListDayFoldersIfAny(m_postDir);
     watchAnew(listing);
+    // Day folders that came or went between that listing and the watch are listed again.
+    if (listedAhead && ahead->changedSince()) {
+        listing = store::ListDayFoldersIfAny(m_postDir);
+        watchAnew(listing);
+    }
     LoadReport found;
     const QStringList folders = m_range.start(listing, m_dayWindow);
     QStringList files;

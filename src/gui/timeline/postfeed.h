@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
+
+class DayFoldersAhead;
 class PostCard;
 class Timeline;
 struct Platform;
@@ -29,6 +32,7 @@ class PostFeed : public QObject
 public:
     // The platform belongs to the window that owns both and shows what a load reports.
     PostFeed(Timeline *timeline, const Platform &platform, QObject *parent);
+    ~PostFeed() override;
 
     QString postDir() const { return m_postDir; }
     void setPostDir(const QString &postDir) { m_postDir = postDir; }
@@ -42,6 +46,9 @@ public:
     // does not exist yet has no days; later it is an error. Only the cards that fill the
     // timeline are made at once, so that the window shows sooner; finishStart() makes the rest.
     void loadStart();
+    // The post folder's listing begun before the window was built; loadStart() takes it where it
+    // is of the post folder the window shows.
+    void setDayFoldersAhead(std::unique_ptr<DayFoldersAhead> ahead);
     // The cards that loadStart() left, made now below the others: once the window's first paint
     // is on the screen, or before anything else changes the cards. Nothing when none are left.
     void finishStart();
@@ -117,4 +124,5 @@ private:
     QSet<QString> m_loadedFolders;
     // The post files of the start that have no card yet, newest first.
     QStringList m_startRest;
+    std::unique_ptr<DayFoldersAhead> m_dayFoldersAhead;
 };

@@ -1,6 +1,7 @@
 // The timeline: which posts get a card, their order, their names and their heights.
 #include "F_Main.h"
 #include "cardheight.h"
+#include "dayfoldersahead.h"
 #include "errors.h"
 #include "postcard.h"
 #include "settings.h"
@@ -47,6 +48,8 @@ private slots:
     void start_viewFirst_restAfterFirstPaint();
     void start_beforeFirstPaint_restComesFirst_data();
     void start_beforeFirstPaint_restComesFirst();
+    void start_dayFoldersListedAhead_data();
+    void start_dayFoldersListedAhead();
     void missingPostDir_emptyAtStartReportedLater();
     void height_followsRuleWithMeasuredWidths();
     void height_wordWrapNeedsMoreThanRule();
@@ -441,6 +444,34 @@ void tst_Timeline::start_beforeFirstPaint_restComesFirst()
     // Once the new post has grown.
     QTRY_COMPARE(misplaced(window.findChild<Timeline *>(), true), QStringList());
     QVERIFY2(m_platform.record->errors.isEmpty(), qPrintable(m_platform.record->errors.join(u'\n')));
+}
+
+// The listing made while the window was built stands in for the start's own, unless day folders
+// came or went since it began, or it is of another folder.
+void tst_Timeline::start_dayFoldersListedAhead_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("a day folder made since") << QStringLiteral("made since");
+    QTest::newRow("another post folder") << QStringLiteral("other folder");
+}
+
+void tst_Timeline::start_dayFoldersListedAhead()
+{
+    QFETCH(QString, situation);
+    makePost(postDir(), QStringLiteral("20240301090000"), "a");
+    const QString other = m_dir->filePath(QStringLiteral("Other"));
+    makePost(other, QStringLiteral("20240302090000"), "elsewhere");
+    auto ahead = std::make_unique<DayFoldersAhead>(situation == QStringLiteral("other folder") ? other : postDir());
+    QCOMPARE(ahead->listing().size(), 1);
+    if (situation == QStringLiteral("made since"))
+        makePost(postDir(), QStringLiteral("20240303090000"), "b");
+
+    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
+    m_window->setDayFoldersAhead(std::move(ahead));
+    m_window->show();
+    QCOMPARE(cardOrder(), situation == QStringLiteral("made since") ? QStringList({"20240303090000", "20240301090000"})
+                                                                    : QStringList({"20240301090000"}));
+    QVERIFY(m_platform.record->errors.isEmpty());
 }
 
 void tst_Timeline::missingPostDir_emptyAtStartReportedLater()
