@@ -26,8 +26,10 @@ DayFoldersAhead::DayFoldersAhead(const QString &postDir) : m_postDir(postDir)
 DayFoldersAhead::~DayFoldersAhead()
 {
     wait();
+    // Closing an inotify instance waits until the system has retired its watches, which can
+    // take tens of milliseconds; the window does not wait for that.
     if (m_sentinel >= 0)
-        ::close(m_sentinel);
+        std::thread([sentinel = m_sentinel] { ::close(sentinel); }).detach();
 }
 
 void DayFoldersAhead::wait()

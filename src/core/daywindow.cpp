@@ -70,10 +70,8 @@ QStringList DayRange::more(const QStringList &listing, qint32 from, qint32 to)
     }
     const qint64 wanted = std::max<qint64>(0, qint64(to) - from);
     QStringList loaded;
-    for (qsizetype i = listing.size() - 1; i >= 0 && loaded.size() < wanted; --i) {
-        if (store::SortsBefore(listing.at(i), m_oldest))
-            loaded.append(listing.at(i));
-    }
+    for (qsizetype i = store::PlaceInListing(listing, m_oldest) - 1; i >= 0 && loaded.size() < wanted; --i)
+        loaded.append(listing.at(i));
     if (loaded.size() < wanted)
         ++m_ranOut;
     if (!loaded.isEmpty())
@@ -90,21 +88,12 @@ QStringList DayRange::shown(const QStringList &listing, qint32 dayWindow)
         m_ranOut = ranOut;
         return loaded;
     }
-    QStringList loaded;
-    for (const QString &folder : listing) {
-        if (!store::SortsBefore(folder, m_oldest))
-            loaded.append(folder);
-    }
-    return loaded;
+    return listing.sliced(store::PlaceInListing(listing, m_oldest));
 }
 
 qint32 DayRange::loadedDays(const QStringList &listing) const
 {
-    qint64 shown = 0;
-    if (!m_oldest.isEmpty()) {
-        shown = std::count_if(listing.cbegin(), listing.cend(),
-                              [this](const QString &folder) { return !store::SortsBefore(folder, m_oldest); });
-    }
+    const qint64 shown = m_oldest.isEmpty() ? 0 : listing.size() - store::PlaceInListing(listing, m_oldest);
     return qint32(std::min<qint64>(shown + m_ranOut, std::numeric_limits<qint32>::max()));
 }
 

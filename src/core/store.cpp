@@ -366,6 +366,16 @@ bool SortsBefore(const QString &a, const QString &b)
     return keyA != keyB ? keyA < keyB : a < b;
 }
 
+qsizetype PlaceInListing(const QStringList &listing, const QString &name)
+{
+    const QString key = sortKey(name);
+    const auto at = std::partition_point(listing.cbegin(), listing.cend(), [&](const QString &entry) {
+        const QString entryKey = sortKey(entry);
+        return entryKey != key ? entryKey < key : entry < name;
+    });
+    return at - listing.cbegin();
+}
+
 QString FolderOf(const QString &path)
 {
     return path.left(path.lastIndexOf(u'/'));

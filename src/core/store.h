@@ -56,6 +56,9 @@ QStringList ListPostFilesOrSkip(const QString &dayFolder, QStringList &skipped);
 qsizetype CountPostFiles(const QString &dayFolder);
 // Whether a listing puts the name a before the name b: the order of every listing above.
 bool SortsBefore(const QString &a, const QString &b);
+// Where a name belongs in a listing in that order: the index of the first entry that does not
+// sort before it. A search, so a long listing costs a few comparisons.
+qsizetype PlaceInListing(const QStringList &listing, const QString &name);
 QString FileNameOf(const QString &path); // the last component of a path
 QString FolderOf(const QString &path);   // the path without its last component
 QString PostIdOfFile(const QString &postFile);

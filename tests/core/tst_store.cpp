@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <memory>
@@ -723,6 +724,23 @@ private slots:
         QVERIFY(QFile::link(tmp() + QStringLiteral("/gone"), m_postDir + QStringLiteral("/20240304")));
         QCOMPARE(store::ListDayFolders(m_postDir),
                  (QStringList{m_postDir + QStringLiteral("/20240301"), m_postDir + QStringLiteral("/20240302")}));
+    }
+
+    // The search gives the place a walk through the whole listing would: after every entry
+    // that sorts before the name, whatever its case, and before an equal one.
+    void placeInListing_asCountedOneByOne()
+    {
+        QStringList listing{"20240301", "202403011", "20240302", "A", "a", "apple", "B", "Banana", "x_"};
+        QVERIFY(std::is_sorted(listing.cbegin(), listing.cend(), store::SortsBefore));
+        for (const QString &name : listing + QStringList{"", "1", "20240300", "20240301", "2024030105", "20240303",
+                                                         "APPLE", "b", "banana", "xa", "x_", "z"}) {
+            const qsizetype before = std::count_if(listing.cbegin(), listing.cend(), [&](const QString &entry) {
+                return store::SortsBefore(entry, name);
+            });
+            QCOMPARE(store::PlaceInListing(listing, name), before);
+        }
+        QCOMPARE(store::PlaceInListing(listing, QStringLiteral("Banana")), 7);
+        QCOMPARE(store::PlaceInListing({}, QStringLiteral("a")), 0);
     }
 
     void listPostFiles()

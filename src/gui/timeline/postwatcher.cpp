@@ -147,12 +147,9 @@ void PostWatcher::dayLoaded(const QString &dayFolder, const QStringList &listed)
     m_days.insert(dayFolder, Day{listed, postwatch::StampsOf(listed)});
     m_dirty.remove(dayFolder);
     // A day folder this program made (by a post) is no news at the next update.
-    if (!m_listing.contains(dayFolder)) {
-        qsizetype at = m_listing.size();
-        while (at > 0 && store::SortsBefore(dayFolder, m_listing.at(at - 1)))
-            --at;
+    if (const qsizetype at = store::PlaceInListing(m_listing, dayFolder);
+        at == m_listing.size() || m_listing.at(at) != dayFolder)
         m_listing.insert(at, dayFolder);
-    }
     if (addWatch(dayFolder))
         m_unwatched.remove(dayFolder);
     else
