@@ -304,6 +304,7 @@ QString PostFeed::fileOf(const PostCard *card) const
 
 void PostFeed::checkNow()
 {
+    // A window that takes the keyboard is in use: every card of the start is there.
     finishStart();
     m_watcher->checkNow();
 }
