@@ -22,6 +22,10 @@ constexpr quint32 WatchMask = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE
                               IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr quint32 NameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr quint32 SelfEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+// The post folder holds day folders, not posts: its names and itself are enough. Asking for
+// writes into its entries would make the system mark every entry of a large folder as watched,
+// milliseconds at the start for a long archive.
+constexpr quint32 PostDirMask = NameEvents | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // Without inotify, a file that appears is watched on its own until the next update, so that a
 // writer that fills it after creating it is seen too: a folder tells only of names coming and
@@ -71,7 +75,8 @@ bool PostWatcher::addWatch(const QString &folder)
 {
     if (m_fallback)
         return m_fallback->addPath(folder);
-    const int watch = ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(), WatchMask);
+    const int watch = ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(),
+                                          folder == m_postDir ? PostDirMask : WatchMask);
     if (watch < 0)
         return false;
     m_folderOfWatch.insert(watch, folder);
