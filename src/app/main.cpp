@@ -139,7 +139,6 @@ int runWindow(int argc, char *argv[], const commandline::Command &command)
     QApplication app(argc, argv);
     if (forced)
         platformchoice::Unforce();
-    Shell::setUpApplication(app);
 
     const Platform platform = Platform::desktop();
     const QString name = HandoverName(platform.settingsFile());
@@ -151,7 +150,9 @@ int runWindow(int argc, char *argv[], const commandline::Command &command)
         return handOver(client, requestOf(command));
     }
 
+    // Listed while the look, the fonts and the window are made.
     std::unique_ptr<DayFoldersAhead> dayFolders = dayFoldersAhead(platform);
+    Shell::setUpApplication(app);
     Shell shell(platform);
     // The window may hide in the tray, so the program ends when the window closes for good.
     QApplication::setQuitOnLastWindowClosed(false);
