@@ -1,9 +1,10 @@
 # Sourced by run.sh and test.sh: installs the Debian packages Nobrisk needs, only those missing.
 # qt6-translations-l10n puts Qt's own dialogs into Japanese; desktop-file-utils checks the installed
 # desktop entry in the tests; ccache makes a second build of the same sources cheap; libqt6svg6
-# draws the program's icon.
-nobrisk_packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
-    fonts-ipafont-gothic desktop-file-utils)
+# draws the program's icon; libfontconfig-dev, which qt6-base-dev brings anyway, because the start
+# reads the font configuration ahead through it.
+nobrisk_packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-qpa-plugins libqt6svg6 libfontconfig-dev
+    qt6-translations-l10n fonts-ipafont-gothic desktop-file-utils)
 
 nobrisk_install_deps() {
     local missing=() pkg

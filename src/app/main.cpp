@@ -8,6 +8,7 @@
 #include "dayfoldersahead.h"
 #include "errors.h"
 #include "handoverclient.h"
+#include "japanesefont.h"
 #include "platform.h"
 #include "platformchoice.h"
 #include "settings.h"
@@ -134,6 +135,7 @@ std::unique_ptr<DayFoldersAhead> dayFoldersAhead(const Platform &platform)
 
 int runWindow(int argc, char *argv[], const commandline::Command &command)
 {
+    ReadFontConfigAhead();
     // X11 through XWayland on a Wayland session, unless the user chose: see platformchoice.h.
     const bool forced = platformchoice::Force();
     QApplication app(argc, argv);

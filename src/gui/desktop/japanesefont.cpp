@@ -5,6 +5,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 QString JapaneseFamily(const QStringList &candidates)
@@ -31,4 +35,10 @@ QString InstallJapaneseFont()
     font.setFamilies({family});
     QApplication::setFont(font);
     return family;
+}
+
+// Fontconfig loads its configuration once per process, safely from any thread; Qt finds it loaded.
+void ReadFontConfigAhead()
+{
+    std::thread([] { FcInit(); }).detach();
 }

@@ -11,3 +11,6 @@ QString JapaneseFamily(const QStringList &candidates);
 // character comes from a fallback font with its own shapes, weights and line height, and a line
 // mixing both scripts looks patched together. Returns the family now in use.
 QString InstallJapaneseFont();
+// Fontconfig reads its configuration, dozens of files, when the first text is measured: a few
+// milliseconds of the start. Called first thing, this reads it on a thread of its own meanwhile.
+void ReadFontConfigAhead();
