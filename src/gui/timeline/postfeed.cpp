@@ -25,6 +25,7 @@ PostFeed::PostFeed(Timeline *timeline, const Platform &platform, QObject *parent
     ConnectGuarded(m_platform, m_watcher, &PostWatcher::changed, this, &PostFeed::folderChanged);
     ConnectGuarded(m_platform, m_watcher, &PostWatcher::dayFoldersChanged, this, &PostFeed::showRange);
     ConnectGuarded(m_platform, m_watcher, &PostWatcher::postDirAppeared, this, &PostFeed::postDirAppeared);
+    ConnectGuarded(m_platform, m_timeline, &Timeline::viewResized, this, &PostFeed::fillView);
 }
 
 PostFeed::~PostFeed() = default;
@@ -79,6 +80,14 @@ void PostFeed::finishStart()
     }
     restGrowOnNewest();
     report(found);
+}
+
+// A window made larger before its first paint (a window manager that fits it to the screen)
+// shows the rest of the start in that paint already.
+void PostFeed::fillView()
+{
+    if (!m_timeline->fillsView())
+        finishStart();
 }
 
 // Built newest first, the start still leaves the grow animation where a load of the days in one

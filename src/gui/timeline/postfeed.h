@@ -98,6 +98,7 @@ private:
     QStringList listDay(const QString &dayFolder, LoadReport &report);
     void showFile(const QString &postFile, Place place, LoadReport &report);
     void restGrowOnNewest();
+    void fillView();
     void showRange(const QStringList &listing);
     void postDirAppeared();
     PostCard *addPostCard(const QString &postFile, bool append);

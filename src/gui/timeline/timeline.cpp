@@ -464,6 +464,7 @@ bool Timeline::viewportEvent(QEvent *event)
             emit widthChanged();
         }
         placeCards();
+        emit viewResized();
     }
     return QScrollArea::viewportEvent(event);
 }

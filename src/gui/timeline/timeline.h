@@ -75,6 +75,8 @@ public:
 signals:
     // The width the cards are fitted to has changed.
     void widthChanged();
+    // The view has a new size, and the cards their places in it.
+    void viewResized();
     // The pointer came onto a card, or a card was clicked.
     void cardEntered(PostCard *card);
     void cardDoubleClicked(PostCard *card);

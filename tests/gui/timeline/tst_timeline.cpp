@@ -46,6 +46,7 @@ private slots:
     void unlistableDayFolder_newerDaysStillShown();
     void append_skipsCardsAlreadyShown();
     void start_viewFirst_restAfterFirstPaint();
+    void start_grownBeforeFirstPaint_cardsFillView();
     void start_beforeFirstPaint_restComesFirst_data();
     void start_beforeFirstPaint_restComesFirst();
     void start_dayFoldersListedAhead_data();
@@ -364,7 +365,7 @@ QStringList tst_Timeline::threeFullDays()
     return ids;
 }
 
-// The window shown, and nothing after: its first paint has not happened yet.
+// The window shown, and nothing after: neither its first paint nor its activation has happened.
 TFrm_Main &tst_Timeline::showUnpainted()
 {
     m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
@@ -389,11 +390,27 @@ void tst_Timeline::start_viewFirst_restAfterFirstPaint()
     QCOMPARE(grow->targetObject(), card(ids.first()));
     QCOMPARE(window.state().LoadedDays, 4);
 
-    // After it: every card, in its place, and the grow animation still on the newest.
+    // Once it is painted or takes the keyboard: every card, in its place, and the grow animation
+    // still on the newest.
     QTRY_COMPARE(cardOrder(), ids);
     QCOMPARE(misplaced(timeline, true), QStringList());
     QCOMPARE(grow->targetObject(), card(ids.first()));
     QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+// A window manager may make the window larger between the show and the first paint: the
+// cards still reach the bottom of the larger view, before anything is painted.
+void tst_Timeline::start_grownBeforeFirstPaint_cardsFillView()
+{
+    const QStringList ids = threeFullDays();
+    TFrm_Main &window = showUnpainted();
+    auto *timeline = window.findChild<Timeline *>();
+    const qsizetype before = cardOrder().size();
+    QVERIFY(before < ids.size());
+    timeline->resize(timeline->width(), timeline->height() * 3);
+    QVERIFY(timeline->fillsView());
+    QVERIFY(cardOrder().size() > before);
+    QTRY_COMPARE(cardOrder(), ids);
 }
 
 // Whatever changes the cards before the first paint finds the rest of the start made first, so
