@@ -51,19 +51,11 @@ void PostFeed::loadStart()
     }
     LoadReport found;
     const QStringList folders = m_range.start(listing, m_dayWindow);
-    QStringList files;
     for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
         const QStringList day = listDay(*folder, found);
-        std::copy(day.crbegin(), day.crend(), std::back_inserter(files));
+        std::copy(day.crbegin(), day.crend(), std::back_inserter(m_startRest));
     }
-    {
-        const Timeline::Batch batch(m_timeline);
-        qsizetype made = 0;
-        while (made < files.size() && !m_timeline->fillsView())
-            showFile(files.at(made++), Place::Bottom, found);
-        m_startRest = files.mid(made);
-    }
-    restGrowOnNewest();
+    makeStartCards(true, found);
     m_loadedDays = m_range.loadedDays(m_watcher->dayFolders());
     report(found);
 }
@@ -73,21 +65,33 @@ void PostFeed::finishStart()
     if (m_startRest.isEmpty())
         return;
     LoadReport found;
-    {
-        const Timeline::Batch batch(m_timeline);
-        for (const QString &file : std::exchange(m_startRest, {}))
-            showFile(file, Place::Bottom, found);
-    }
-    restGrowOnNewest();
+    makeStartCards(false, found);
     report(found);
 }
 
 // A window made larger before its first paint (a window manager that fits it to the screen)
-// shows the rest of the start in that paint already.
+// shows cards down to its bottom in that paint already.
 void PostFeed::fillView()
 {
-    if (!m_timeline->fillsView())
-        finishStart();
+    if (m_startRest.isEmpty() || m_timeline->fillsView())
+        return;
+    LoadReport found;
+    makeStartCards(true, found);
+    report(found);
+}
+
+// The next cards of the start below the others: all of them, or those that reach the bottom of
+// the view.
+void PostFeed::makeStartCards(bool toFillView, LoadReport &report)
+{
+    {
+        const Timeline::Batch batch(m_timeline);
+        qsizetype made = 0;
+        while (made < m_startRest.size() && !(toFillView && m_timeline->fillsView()))
+            showFile(m_startRest.at(made++), Place::Bottom, report);
+        m_startRest.remove(0, made);
+    }
+    restGrowOnNewest();
 }
 
 // Built newest first, the start still leaves the grow animation where a load of the days in one

@@ -97,8 +97,9 @@ private:
     void loadDay(const QString &dayFolder, Place place, LoadReport &report);
     QStringList listDay(const QString &dayFolder, LoadReport &report);
     void showFile(const QString &postFile, Place place, LoadReport &report);
-    void restGrowOnNewest();
     void fillView();
+    void makeStartCards(bool toFillView, LoadReport &report);
+    void restGrowOnNewest();
     void showRange(const QStringList &listing);
     void postDirAppeared();
     PostCard *addPostCard(const QString &postFile, bool append);

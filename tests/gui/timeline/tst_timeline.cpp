@@ -409,7 +409,9 @@ void tst_Timeline::start_grownBeforeFirstPaint_cardsFillView()
     QVERIFY(before < ids.size());
     timeline->resize(timeline->width(), timeline->height() * 3);
     QVERIFY(timeline->fillsView());
-    QVERIFY(cardOrder().size() > before);
+    // Only as many more as the larger view needs; the rest still waits.
+    QVERIFY(cardOrder().size() > before && cardOrder().size() < ids.size());
+    QCOMPARE(cardOrder(), ids.first(cardOrder().size()));
     QTRY_COMPARE(cardOrder(), ids);
 }
 
