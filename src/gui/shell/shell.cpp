@@ -42,10 +42,6 @@ void Shell::setUpApplication(QApplication &app)
     QApplication::setApplicationName(QStringLiteral("Nobrisk"));
     // Desktops match the windows to the desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("nobrisk"));
-    // The icon built in, the same as the installed one, so that a build or a portable copy
-    // shows it on its windows and in the tray too (drawn by Qt's SVG plugins). Not looked up in
-    // the icon theme: the first lookup reads the theme's folders, five times the cost of this.
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nobrisk.svg")));
     InstallJapanese(app);
 
     // One look whatever the desktop's theme; the window applies the colour scheme.
@@ -79,6 +75,11 @@ void Shell::settle()
     if (m_settled)
         return;
     m_settled = true;
+    // The icon built in, the same as the installed one, so that a build or a portable copy shows
+    // it on its windows and in the tray too. Drawn by Qt's SVG plugins at several sizes for the
+    // window, it would cost the first paint a millisecond or two; the desktop takes it a moment
+    // later. Not looked up in the icon theme: the first lookup reads the theme's folders.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nobrisk.svg")));
     showTray();
     listen();
 }

@@ -23,8 +23,8 @@ public:
     explicit Shell(Platform platform, QObject *parent = nullptr);
     ~Shell() override;
 
-    // What every window of the program shares: its names, icon, Japanese texts, look and fonts,
-    // and the charset of the post files.
+    // What every window of the program shares: its names, Japanese texts, look and fonts, and
+    // the charset of the post files. The icon comes once the window is on the screen.
     static void setUpApplication(QApplication &app);
 
     TFrm_Main &window() const;
