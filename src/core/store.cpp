@@ -111,7 +111,11 @@ void sortNames(QStringList &names)
         QString key = sortKey(name);
         keyed.emplace_back(std::move(key), std::move(name));
     }
-    std::sort(keyed.begin(), keyed.end());
+    // One comparison of the keys decides but for names equal in all but case.
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        const int byKey = a.first.compare(b.first);
+        return byKey != 0 ? byKey < 0 : a.second < b.second;
+    });
     for (qsizetype i = 0; i < names.size(); ++i)
         names[i] = std::move(keyed[size_t(i)].second);
 }
