@@ -130,8 +130,9 @@ TFrm_Viewer *TFrm_Main::viewer()
     return m_frmViewer;
 }
 
-void TFrm_Main::setDayFoldersAhead(std::unique_ptr<DayFoldersAhead> ahead)
+void TFrm_Main::startSoon(std::unique_ptr<DayFoldersAhead> ahead)
 {
+    m_feed->setViewFirst(true);
     m_feed->setDayFoldersAhead(std::move(ahead));
 }
 

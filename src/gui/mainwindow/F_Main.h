@@ -59,9 +59,12 @@ public:
     void endUnasked();
     // Opens the viewer, or brings the open one to the front.
     void openViewer();
-    // The post folder's day folders, being listed since before the window was made; the first
-    // show takes the listing where it is of the post folder the settings name.
-    void setDayFoldersAhead(std::unique_ptr<DayFoldersAhead> ahead);
+    // For the program's own start, before the first show: that show makes only the cards in
+    // view and the rest come right after the first paint (or before anything else touches the
+    // cards); ahead, the post folder's day folders being listed since before the window was
+    // made, stands in for the show's own listing where it is of the folder the settings name.
+    // Without this call the first show makes every card of the day window, from its own listing.
+    void startSoon(std::unique_ptr<DayFoldersAhead> ahead);
     // A tray is there to hide in: the settings menu offers 閉じるときトレイに格納, and while it is
     // checked the close box hides the window into the tray.
     void addCloseToTray();

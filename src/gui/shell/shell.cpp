@@ -63,8 +63,7 @@ void Shell::start(const QString &handoverName, std::unique_ptr<QLockFile> startL
 {
     m_handoverName = handoverName;
     m_startLock = std::move(startLock);
-    if (dayFolders)
-        m_window->setDayFoldersAhead(std::move(dayFolders));
+    m_window->startSoon(std::move(dayFolders));
     QTimer::singleShot(PaintWaitMs, this, &Shell::settle);
     m_window->show();
 }

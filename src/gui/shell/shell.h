@@ -32,8 +32,9 @@ public:
     // Shows the main window. Once it is on the screen, the tray icon comes (where the desktop
     // has a tray) and later starts are served at handoverName (none when empty). startLock,
     // taken before the window was made, is let go only then: a second start meanwhile waits for
-    // it and finds this copy listening. dayFolders, begun before the window was made, spares
-    // its first load the listing of the post folder.
+    // it and finds this copy listening. The window's first paint comes before the cards below
+    // its view are made; dayFolders, begun before the window was made, spares it the listing
+    // of the post folder.
     void start(const QString &handoverName = QString(), std::unique_ptr<QLockFile> startLock = nullptr,
                std::unique_ptr<DayFoldersAhead> dayFolders = nullptr);
 

@@ -36,8 +36,8 @@ void PostFeed::setDayFoldersAhead(std::unique_ptr<DayFoldersAhead> ahead)
 }
 
 // No busy cursor: nothing is on the screen yet, and the cursor's theme would cost the start.
-// Every day of the window is listed and watched now, newest first; only the cards that reach
-// the bottom of the timeline are made before the first paint.
+// Every day of the window is listed and watched now, newest first, and its cards are made; with
+// the view first, only those that reach the bottom of the timeline.
 void PostFeed::loadStart()
 {
     const std::unique_ptr<DayFoldersAhead> ahead = std::move(m_dayFoldersAhead);
@@ -55,7 +55,7 @@ void PostFeed::loadStart()
         const QStringList day = listDay(*folder, found);
         std::copy(day.crbegin(), day.crend(), std::back_inserter(m_startRest));
     }
-    makeStartCards(true, found);
+    makeStartCards(m_viewFirst, found);
     m_loadedDays = m_range.loadedDays(m_watcher->dayFolders());
     report(found);
 }

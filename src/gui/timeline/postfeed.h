@@ -43,9 +43,12 @@ public:
     void setSearchText(const QString &text) { m_searchText = text; }
 
     // The day window from the newest day down, watched anew. At the start a post folder that
-    // does not exist yet has no days; later it is an error. Only the cards that fill the
-    // timeline are made at once, so that the window shows sooner; finishStart() makes the rest.
+    // does not exist yet has no days; later it is an error.
     void loadStart();
+    // For the program's own start: loadStart() makes only the cards that fill the timeline, so
+    // that the window shows sooner, and finishStart() the rest. A window made otherwise has every
+    // card of its day window once it is shown.
+    void setViewFirst(bool viewFirst) { m_viewFirst = viewFirst; }
     // The post folder's listing begun before the window was built; loadStart() takes it where it
     // is of the post folder the window shows.
     void setDayFoldersAhead(std::unique_ptr<DayFoldersAhead> ahead);
@@ -124,6 +127,7 @@ private:
     // The day folders whose posts have cards, also those loaded outside the range (a post into
     // an older day).
     QSet<QString> m_loadedFolders;
+    bool m_viewFirst = false;
     // The post files of the start that have no card yet, newest first.
     QStringList m_startRest;
     std::unique_ptr<DayFoldersAhead> m_dayFoldersAhead;

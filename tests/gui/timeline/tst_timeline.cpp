@@ -45,6 +45,7 @@ private slots:
     void badFiles_skippedAndReportedOnce();
     void unlistableDayFolder_newerDaysStillShown();
     void append_skipsCardsAlreadyShown();
+    void start_shownPlainly_everyCardAtOnce();
     void start_viewFirst_restAfterFirstPaint();
     void start_grownBeforeFirstPaint_cardsFillView();
     void start_beforeFirstPaint_restComesFirst_data();
@@ -365,12 +366,24 @@ QStringList tst_Timeline::threeFullDays()
     return ids;
 }
 
-// The window shown, and nothing after: neither its first paint nor its activation has happened.
+// The window shown as the program starts it, and nothing after: neither its first paint nor
+// its activation has happened.
 TFrm_Main &tst_Timeline::showUnpainted()
 {
     m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
+    m_window->startSoon(nullptr);
     m_window->show();
     return *m_window;
+}
+
+// A window made and shown by others than the program's start has every card once show() returns.
+void tst_Timeline::start_shownPlainly_everyCardAtOnce()
+{
+    const QStringList ids = threeFullDays();
+    m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
+    m_window->show();
+    QCOMPARE(cardOrder(), ids);
+    QVERIFY(m_platform.record->errors.isEmpty());
 }
 
 void tst_Timeline::start_viewFirst_restAfterFirstPaint()
@@ -486,7 +499,7 @@ void tst_Timeline::start_dayFoldersListedAhead()
         makePost(postDir(), QStringLiteral("20240303090000"), "b");
 
     m_window = std::make_unique<TFrm_Main>(m_platform.make(m_dir->path()));
-    m_window->setDayFoldersAhead(std::move(ahead));
+    m_window->startSoon(std::move(ahead));
     m_window->show();
     QCOMPARE(cardOrder(), situation == QStringLiteral("made since") ? QStringList({"20240303090000", "20240301090000"})
                                                                     : QStringList({"20240301090000"}));
