@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "postcard.h"
 #include "settings.h"
+#include "shell.h"
 #include "store.h"
 #include "testplatform.h"
 #include "testutil.h"
@@ -47,6 +48,7 @@ private slots:
     void append_skipsCardsAlreadyShown();
     void start_shownPlainly_everyCardAtOnce();
     void start_viewFirst_restAfterFirstPaint();
+    void start_byShell_viewFirst();
     void start_grownBeforeFirstPaint_cardsFillView();
     void start_beforeFirstPaint_restComesFirst_data();
     void start_beforeFirstPaint_restComesFirst();
@@ -409,6 +411,17 @@ void tst_Timeline::start_viewFirst_restAfterFirstPaint()
     QCOMPARE(misplaced(timeline, true), QStringList());
     QCOMPARE(grow->targetObject(), card(ids.first()));
     QVERIFY(m_platform.record->errors.isEmpty());
+}
+
+// The program's running copy starts its window the quicker way.
+void tst_Timeline::start_byShell_viewFirst()
+{
+    const QStringList ids = threeFullDays();
+    Shell shell(m_platform.make(m_dir->path()));
+    shell.start();
+    const qsizetype first = cardOrder(&shell.window()).size();
+    QVERIFY2(first > 0 && first < ids.size(), qPrintable(QString::number(first)));
+    QTRY_COMPARE(cardOrder(&shell.window()), ids);
 }
 
 // A window manager may make the window larger between the show and the first paint: the
