@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <sys/inotify.h>
+#include <system_error>
 #include <unistd.h>
 
 DayFoldersAhead::DayFoldersAhead(const QString &postDir) : m_postDir(postDir)
@@ -28,8 +29,13 @@ DayFoldersAhead::~DayFoldersAhead()
     wait();
     // Closing an inotify instance waits until the system has retired its watches, which can
     // take tens of milliseconds; the window does not wait for that.
-    if (m_sentinel >= 0)
+    if (m_sentinel < 0)
+        return;
+    try {
         std::thread([sentinel = m_sentinel] { ::close(sentinel); }).detach();
+    } catch (const std::system_error &) {
+        ::close(m_sentinel);
+    }
 }
 
 void DayFoldersAhead::wait()

@@ -7,6 +7,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -40,5 +41,9 @@ QString InstallJapaneseFont()
 // Fontconfig loads its configuration once per process, safely from any thread; Qt finds it loaded.
 void ReadFontConfigAhead()
 {
-    std::thread([] { FcInit(); }).detach();
+    try {
+        std::thread([] { FcInit(); }).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: Qt reads the configuration when it needs it, as without this.
+    }
 }
