@@ -102,6 +102,14 @@ QString sortKey(const QString &name)
     return key;
 }
 
+// The order of two names by their keys: one comparison of the keys decides but for names equal
+// in all but case, which the exact names order.
+bool keyedBefore(const QString &keyA, const QString &a, const QString &keyB, const QString &b)
+{
+    const int byKey = keyA.compare(keyB);
+    return byKey != 0 ? byKey < 0 : a < b;
+}
+
 // The key is made once per name rather than at every comparison.
 void sortNames(QStringList &names)
 {
@@ -111,11 +119,8 @@ void sortNames(QStringList &names)
         QString key = sortKey(name);
         keyed.emplace_back(std::move(key), std::move(name));
     }
-    // One comparison of the keys decides but for names equal in all but case.
-    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        const int byKey = a.first.compare(b.first);
-        return byKey != 0 ? byKey < 0 : a.second < b.second;
-    });
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto &a, const auto &b) { return keyedBefore(a.first, a.second, b.first, b.second); });
     for (qsizetype i = 0; i < names.size(); ++i)
         names[i] = std::move(keyed[size_t(i)].second);
 }
@@ -365,17 +370,14 @@ qsizetype CountPostFiles(const QString &dayFolder)
 
 bool SortsBefore(const QString &a, const QString &b)
 {
-    const QString keyA = sortKey(a);
-    const QString keyB = sortKey(b);
-    return keyA != keyB ? keyA < keyB : a < b;
+    return keyedBefore(sortKey(a), a, sortKey(b), b);
 }
 
 qsizetype PlaceInListing(const QStringList &listing, const QString &name)
 {
     const QString key = sortKey(name);
     const auto at = std::partition_point(listing.cbegin(), listing.cend(), [&](const QString &entry) {
-        const QString entryKey = sortKey(entry);
-        return entryKey != key ? entryKey < key : entry < name;
+        return keyedBefore(sortKey(entry), entry, key, name);
     });
     return at - listing.cbegin();
 }

@@ -62,21 +62,23 @@ void PostFeed::loadStart()
 
 void PostFeed::finishStart()
 {
-    if (m_startRest.isEmpty())
-        return;
-    LoadReport found;
-    makeStartCards(false, found);
-    report(found);
+    continueStart(false);
 }
 
 // A window made larger before its first paint (a window manager that fits it to the screen)
 // shows cards down to its bottom in that paint already.
 void PostFeed::fillView()
 {
-    if (m_startRest.isEmpty() || m_timeline->fillsView())
+    if (!m_startRest.isEmpty() && !m_timeline->fillsView())
+        continueStart(true);
+}
+
+void PostFeed::continueStart(bool toFillView)
+{
+    if (m_startRest.isEmpty())
         return;
     LoadReport found;
-    makeStartCards(true, found);
+    makeStartCards(toFillView, found);
     report(found);
 }
 

@@ -101,6 +101,7 @@ private:
     QStringList listDay(const QString &dayFolder, LoadReport &report);
     void showFile(const QString &postFile, Place place, LoadReport &report);
     void fillView();
+    void continueStart(bool toFillView);
     void makeStartCards(bool toFillView, LoadReport &report);
     void restGrowOnNewest();
     void showRange(const QStringList &listing);
